@@ -51,13 +51,26 @@ struct Diagnostic {
   Status status = Status::Ok;
   SourceId source = SourceId::None;
   RecordKind record = RecordKind::None;
-  std::optional<std::size_t> record_offset;  // the record's keyword field
-  std::optional<std::size_t> field_offset;   // the field at fault
-  std::optional<int> field_index;            // 0 = the keyword, 1 = the first field after it, ...
-  std::optional<std::int32_t> cell;          // the train cell involved
-  std::optional<std::int32_t> metres;        // the position involved, in metres
-  std::optional<std::uint8_t> cell_holds;    // the kind the taken cell already held
-  std::optional<FailureDetail> failure;      // for a runtime failure: its typed reason
+  std::optional<std::size_t> record_offset{};  // the record's keyword field
+  std::optional<std::size_t> field_offset{};   // the field at fault
+  std::optional<int> field_index{};            // 0 = the keyword, 1 = the first field after it, ...
+  std::optional<std::int32_t> cell{};          // the train cell involved
+  std::optional<std::int32_t> metres{};        // the position involved, in metres
+  std::optional<std::uint8_t> cell_holds{};    // the kind the taken cell already held
+  std::optional<FailureDetail> failure{};      // for a runtime failure: its typed reason
+  // The reader takes fields across line ends, so a record that lacks a field
+  // takes the next line's first field in its place. short_after is the index
+  // of the first field that was read from a later line than the keyword;
+  // fields_on_line is how many fields follow the keyword on its own line.
+  std::optional<int> short_after{};
+  std::optional<int> fields_on_line{};
+  std::optional<std::int32_t> row{};           // the scenario row involved
+  // The status was already set by an earlier rule (a bound check of the line
+  // source); this record only ended the pass with it.
+  bool restated = false;
+  // For the stamp guard: the value in cell 1 came from the compiler's own
+  // speed marks, not from a record.
+  bool by_speed_marks = false;
 };
 
 }  // namespace scenario
