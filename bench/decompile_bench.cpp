@@ -5,7 +5,7 @@
 #include "compiler/memorizza_percorso.h"
 #include "content/text_writer.h"
 #include "content/writers.h"
-#include "decompile/decompile.h"
+#include "sources/decompile.h"
 #include "route_generator.h"
 
 namespace scenario::bench {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "decompile/decompile.h"
+#include "sources/decompile.h"
 #include "fuzz_compile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

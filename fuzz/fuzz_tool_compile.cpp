@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis.h"
 #include "common/diagnostics.h"
-#include "compile/compile_command.h"
 #include "compiler/compile.h"
 #include "content/place_names.h"
 #include "fuzz_compile.h"
@@ -44,11 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   texts.line = p.line;
   texts.train = p.train;
 
-  // As the tool compiles: in memory, with field notes, here without the plan.
-  SourceFiles sources = SourceFiles::in_memory(texts.line, texts.train);
-  const CompileResult r = compile(ScenarioNames{std::string(names::kRouteName), std::string(names::kTrainCode)},
-                                  CompileOptions{.line_plan = false, .account = true}, sources);
-  const std::vector<tool::Message> ms = tool::compile_messages(r, texts, (size & 1) != 0).messages;
+  // As the tool compiles, here without the plan; every other input as under --werror.
+  tool::AnalysisOptions options{.line_plan = false, .plan = PlanBytes::Skipped};
+  options.warnings.all_errors = (size & 1) != 0;
+  const std::vector<tool::Message> ms =
+      tool::analyse(ScenarioNames{std::string(names::kRouteName), std::string(names::kTrainCode)}, texts, options)
+          .report.messages;
 
   // The default options, and -v with every message shown.
   const tool::RenderOptions defaults{};

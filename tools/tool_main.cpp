@@ -73,8 +73,7 @@ int tool_main(const std::vector<std::string>& args, std::ostream& out, std::ostr
       case Command::Compile:
       {
         inv.compile.color = colored(inv, terminal);
-        CompileSession session = open_session(inv.compile);
-        return run_compile(session, out, err);
+        return run_compile(inv.compile, out, err);
       }
       case Command::Verify:
         return run_verify(inv.verify, out, err);

@@ -4,10 +4,12 @@
 #include <array>
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "compiler/memorizza_percorso.h"
 #include "model/binary_readers.h"
 #include "model/line_plan.h"
 #include "model/scenario_record.h"
@@ -22,6 +24,10 @@ FileKind kind_of(const std::filesystem::path& file);
 
 // The whole file; throws Failure when it cannot be read.
 std::string read_binary_file(const std::filesystem::path& file);
+
+// The whole file when a regular file stands at that name; absent when
+// nothing (or a folder) does. Throws Failure when it is there but cannot be read.
+std::optional<std::string> read_if_present(const std::filesystem::path& file);
 
 using SimFile = scenario::SimFile;  // the rows and the byte offset of each
 
@@ -39,5 +45,14 @@ struct LineValues {
   std::vector<LineCell> y;
 };
 LineValues decode_linea(std::string_view bytes, std::string_view name);
+
+// The three files of one scenario read from a folder (with --route and
+// --train when it holds more than one) or named by one of its files; the
+// linea.dat is absent when none lies beside the others.
+struct FileSet {
+  BinaryFiles bytes;
+  std::filesystem::path sim;  // the .sim read, for messages
+};
+FileSet read_file_set(const std::filesystem::path& path, const std::string& route, const std::string& train);
 
 }  // namespace scenario::tool

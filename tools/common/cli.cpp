@@ -256,7 +256,7 @@ std::string optional_positional(const ParsedOptions& p, std::string_view what, s
 }
 
 void fill_compile(const ParsedOptions& p, Invocation& inv) {
-  CompileOptions& o = inv.compile;
+  CompileCommandOptions& o = inv.compile;
   o.route = value_of(p, "route").value_or("");
   o.train = value_of(p, "train").value_or("");
   o.no_line = has(p, "no-line");

@@ -35,7 +35,7 @@ inline constexpr int kExitClean = 0;     // done, nothing to report (or only war
 inline constexpr int kExitProblems = 1;  // errors in the sources or files (or warnings under --werror)
 inline constexpr int kExitUsage = 2;     // an unusable command line, or a file that cannot be read or written
 
-struct CompileOptions {
+struct CompileCommandOptions {
   std::string route;  // empty: taken from the file names
   std::string train;  // empty: taken from the file names
   bool no_line = false;
@@ -113,7 +113,7 @@ struct Invocation {
   ColorMode color = ColorMode::Auto;
   InitOptions init;
   VerifyOptions verify;
-  CompileOptions compile;
+  CompileCommandOptions compile;
   DumpOptions dump;
   PlotOptions plot;
   DecompileOptions decompile;

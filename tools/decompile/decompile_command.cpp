@@ -6,57 +6,13 @@
 #include "common/diagnostics.h"
 #include "common/scenario_dir.h"
 #include "common/shown_text.h"
-#include "decompile/decompile.h"
+#include "sources/decompile.h"
 #include "model/general_rows.h"
 #include "model/scenario_files.h"
 #include "platform/atomic_file.h"
 #include "platform/failure.h"
 
 namespace scenario::tool {
-namespace {
-
-// Throws Failure (kind Io, exit 2) for a path the command cannot use.
-[[noreturn]] void usage_error(const std::string& what) { throw Failure(what, FailureDetail{.kind = FailureKind::Io}); }
-
-std::filesystem::path sim_of(const std::filesystem::path& path, const std::string& route, const std::string& train) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return choose_sim_file(path, route, train);
-  switch (kind_of(path)) {
-    case FileKind::Sim:
-      return path;
-    case FileKind::TrainDat:
-      return path.parent_path() / (path.stem().string() + std::string(kScenarioFileSuffix));
-    case FileKind::LineDat: {
-      const std::string name = path.filename().string();
-      const std::string line_route = name.substr(0, name.size() - std::string(kLineFileSuffix).size());
-      return choose_sim_file(path.parent_path().empty() ? "." : path.parent_path(), route.empty() ? line_route : route,
-                             train);
-    }
-    case FileKind::Unknown:
-      break;
-  }
-  usage_error(path.string() + ": unknown file kind; give a folder, a .sim, a .dat or a linea.dat");
-}
-
-}  // namespace
-
-FileSet read_file_set(const std::filesystem::path& path, const std::string& route, const std::string& train) {
-  FileSet set;
-  set.sim = sim_of(path, route, train);
-  set.bytes.sim = read_binary_file(set.sim);
-  const std::filesystem::path dir = set.sim.parent_path();
-  set.bytes.dat = read_binary_file(dir / (set.sim.stem().string() + std::string(kTrainFileSuffix)));
-  // The route is the name row 85 holds; its plan lies beside the others when it was compiled.
-  try {
-    const SimFile sim = decode_sim(set.bytes.sim, set.sim.filename().string());
-    const std::filesystem::path linea = dir / (general_field(sim.rows, kRouteName) + std::string(kLineFileSuffix));
-    if (std::filesystem::exists(linea)) set.bytes.linea = read_binary_file(linea);
-  } catch (const Failure&) {
-    // A .sim that cannot be decoded is refused by the decompiler with its reason.
-  }
-  return set;
-}
-
 namespace {
 
 // The refusal as one error on the .sim with a note per reason. The .sim

@@ -12,15 +12,6 @@
 
 namespace scenario::tool {
 
-// The three files of one scenario read from a folder (with --route and
-// --train when it holds more than one) or named by one of its files; the
-// linea.dat is absent when none lies beside the others.
-struct FileSet {
-  BinaryFiles bytes;
-  std::filesystem::path sim;  // the .sim read, for messages
-};
-FileSet read_file_set(const std::filesystem::path& path, const std::string& route, const std::string& train);
-
 // The code of a refusal's messages in JSON and SARIF.
 inline constexpr const char* kRefusalCode = "decompile";
 

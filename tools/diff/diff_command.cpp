@@ -9,8 +9,8 @@
 #include "common/diagnostics.h"
 #include "common/json.h"
 #include "common/shown_text.h"
-#include "decompile/decompile.h"
-#include "decompile/decompile_command.h"
+#include "sources/decompile.h"
+#include "common/binary_files.h"
 #include "model/binary_readers.h"
 #include "parser/record_kinds.h"
 #include "platform/failure.h"
@@ -139,7 +139,7 @@ void confronta_file(const BinaryFiles& before, const BinaryFiles& after, std::ve
     return;
   }
   try {
-    const LinePlan a = decode_linea(*before.linea, "old linea.dat"), b = decode_linea(*after.linea, "new linea.dat");
+    const LinePlan a = scenario::decode_linea(*before.linea, "old linea.dat"), b = scenario::decode_linea(*after.linea, "new linea.dat");
     const std::int64_t n = std::max(a.last_point(), b.last_point()) + std::int64_t{1};
     runs(n, "points", "linea", [&](std::int64_t m) {
       if (m > a.last_point() || m > b.last_point()) return true;

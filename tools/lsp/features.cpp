@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "common/text_match.h"
-#include "compile/keyword_spelling.h"
+#include "analysis/keyword_spelling.h"
 #include "content/writers.h"
 #include "model/binary_writers.h"
 #include "model/status.h"
@@ -539,19 +539,15 @@ std::optional<Json> move_into_place(const Pair& pair, SourceId source, const Jso
   }
   const std::string moved = text.substr(0, insert) + block + text.substr(insert, from - insert) + text.substr(to);
 
-  CompileSession again;
-  again.options = pair.session.options;
-  again.names = pair.names;
-  again.texts = pair.session.texts;
-  (source == SourceId::Line ? again.texts.line : again.texts.train) = moved;
-  compile_in_memory(again);
-  const CompileReport report = compile_messages(again.state, again.texts, again.options.warnings,
-                                                again.options.max_diagnostics);
+  SourceTexts texts = pair.analysis.texts;
+  (source == SourceId::Line ? texts.line : texts.train) = moved;
+  const CompileReport report = analyse(pair.names, std::move(texts), server_analysis_options()).report;
   const std::size_t moved_from = insert, moved_to = insert + block.size();
   const bool named_again = std::any_of(report.messages.begin(), report.messages.end(), [&](const Message& m) {
     return m.name == name && m.source == source && m.at && *m.at >= moved_from && *m.at < moved_to;
   });
-  if (named_again || report.errors > pair.report.errors || count_named(report, name) >= count_named(pair.report, name)) {
+  if (named_again || report.errors > pair.analysis.report.errors ||
+      count_named(report, name) >= count_named(pair.analysis.report, name)) {
     return std::nullopt;
   }
   const EditorText& t = *f.text;
@@ -597,25 +593,27 @@ Formatting format_source(const Pair& pair, SourceId source, PositionEncoding enc
     result.refused = "the text holds characters that Latin-1 cannot hold; formatting would lose them";
     return result;
   }
-  if (!pair.files) {
+  if (!pair.analysis.files) {
     result.refused = "the sources do not compile to files yet, so formatting cannot show that it changes none";
     return result;
   }
   const std::string before = f.text->latin1();
   const std::string after = aligned(before);
   if (after == before) return result;
-  CompileSession again;
-  again.options.check_only = true;
-  again.names = pair.names;
-  again.texts = pair.session.texts;
-  (source == SourceId::Line ? again.texts.line : again.texts.train) = after;
-  const std::optional<BinaryFiles> files = compile_in_memory(again, PlanBytes::Skipped);
+  SourceTexts texts = pair.analysis.texts;
+  (source == SourceId::Line ? texts.line : texts.train) = after;
+  AnalysisOptions options = server_analysis_options();
+  options.report = false;
+  const Analysis again = analyse(pair.names, std::move(texts), options);
   // Both compiles left the line file's bytes out: the pair's are serialised
   // once and the aligned text's plan is compared with them in place.
-  const CompileResult& compiled = pair.session.state;
+  const CompileResult& compiled = pair.analysis.result;
   const std::optional<std::string> linea =
       compiled.CompileLine != 0 ? std::optional(serialise_linea(compiled.scenario.LineCells)) : std::nullopt;
-  if (!files || !plan_matches(again.state, linea) || files->sim != pair.files->sim || files->dat != pair.files->dat) {
+  const std::optional<BinaryFiles>& files = again.files;
+  const std::optional<BinaryFiles>& before_files = pair.analysis.files;
+  if (!files || !plan_matches(again.result, linea) || files->sim != before_files->sim ||
+      files->dat != before_files->dat) {
     result.refused = "aligning the fields would change the compiled files, so the text is left as it is";
     return result;
   }

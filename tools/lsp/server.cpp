@@ -5,9 +5,10 @@
 #include <system_error>
 
 #include "common/binary_files.h"
+#include "common/cli.h"
 #include "common/source_dir.h"
-#include "compile/message_sink.h"
-#include "compile/text_checks.h"
+#include "analysis/message_sink.h"
+#include "analysis/text_checks.h"
 #include "compiler/compile.h"
 #include "compiler/memorizza_percorso.h"
 #include "lsp/features.h"
@@ -154,7 +155,7 @@ std::vector<Message> disk_checks(SourceId source, const std::filesystem::path& p
   texts.line_file = texts.train_file = path.string();
   (source == SourceId::Train ? texts.train : texts.line) = *bytes;
   const WarningSettings settings;
-  MessageSink sink(settings, CompileOptions{}.max_diagnostics);
+  MessageSink sink(settings, server_analysis_options().max_per_name);
   text_warnings(texts, sink);
   std::vector<Message> out = sink.take_sorted();
   for (Message& m : out) {
@@ -485,20 +486,12 @@ Pair* Server::pair_of(const std::string& uri) {
 
 Pair& Server::compiled(Pair& pair) {
   if (!pair.dirty) return pair;
-  CompileSession& s = pair.session;
-  s = CompileSession{};
-  s.options.check_only = true;
-  s.options.source_dir = pair.dir;
-  s.names = pair.names;
-  s.texts.line_file = pair.line.path.string();
-  s.texts.train_file = pair.train.path.string();
-  if (pair.line.text) s.texts.line = pair.line.text->latin1();
-  if (pair.train.text) s.texts.train = pair.train.text->latin1();
-  // The plan's file is by far the largest of the three and no diagnostic
-  // reads it; serialising it took half of each change's time on a long
-  // route. Formatting compares the plan with it where it needs to.
-  pair.files = compile_in_memory(s, PlanBytes::Skipped);
-  pair.report = compile_messages(s.state, s.texts, s.options.warnings, s.options.max_diagnostics);
+  SourceTexts texts;
+  texts.line_file = pair.line.path.string();
+  texts.train_file = pair.train.path.string();
+  if (pair.line.text) texts.line = pair.line.text->latin1();
+  if (pair.train.text) texts.train = pair.train.text->latin1();
+  pair.analysis = analyse(pair.names, std::move(texts), server_analysis_options());
   pair.dirty = false;
   return pair;
 }
@@ -509,7 +502,7 @@ void Server::publish(Pair& pair, std::vector<std::string>& out) {
     const PairFile& f = pair.file(source);
     if (!f.open && !f.text) continue;
     Json diags = Json::array();
-    for (const Message& m : pair.report.messages) {
+    for (const Message& m : pair.analysis.report.messages) {
       // A message about the run as a whole, or about a source that is not there, goes to an open file.
       const SourceId where =
           m.source == SourceId::None || !pair.file(m.source).text ? (pair.line.open ? SourceId::Line : SourceId::Train)

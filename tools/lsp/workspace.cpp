@@ -3,7 +3,14 @@
 
 #include <cctype>
 
+#include "common/cli.h"
+
 namespace scenario::tool::lsp {
+
+AnalysisOptions server_analysis_options() {
+  return AnalysisOptions{.plan = PlanBytes::Skipped, .max_per_name = CompileCommandOptions{}.max_diagnostics};
+}
+
 namespace {
 
 constexpr std::string_view kFileScheme = "file://";

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "compile/compile_command.h"
+#include "analysis/analysis.h"
 #include "lsp/text_positions.h"
 
 namespace scenario::tool::lsp {
@@ -44,17 +44,22 @@ struct Pair {
   ScenarioNames names;
   PairFile line;
   PairFile train;
-  CompileSession session;
-  // The scenario and train files compile would write, none when it would
-  // write nothing; the line file's bytes are left out (linea stays empty).
-  std::optional<BinaryFiles> files;
-  CompileReport report;
+  // The last compile of the current texts. Its files are the scenario and
+  // train files compile would write, none when it would write nothing; the
+  // line file's bytes are left out (linea stays empty).
+  Analysis analysis;
   bool dirty = true;
 
   PairFile& file(SourceId id) { return id == SourceId::Train ? train : line; }
   const PairFile& file(SourceId id) const { return id == SourceId::Train ? train : line; }
-  const Account* account() const { return session.state.account ? &*session.state.account : nullptr; }
+  const Account* account() const { return analysis.result.account ? &*analysis.result.account : nullptr; }
 };
+
+// How the server compiles a pair: as check does, with the messages of one
+// name cut as on the command line, and without the plan's file (by far the
+// largest of the three and read by no diagnostic; formatting compares the
+// plan with it in place).
+AnalysisOptions server_analysis_options();
 
 // A file URI and the path it names, both ways (percent-encoded bytes).
 std::optional<std::filesystem::path> path_of_uri(std::string_view uri);

@@ -3,12 +3,11 @@
 
 #include <algorithm>
 
-#include "common/in_memory_compile.h"
 #include "common/scenario_dir.h"
 #include "common/scenario_view.h"
 #include "common/source_dir.h"
-#include "compile/compile_command.h"
-#include "compile/lint.h"
+#include "analysis/analysis.h"
+#include "analysis/lint.h"
 #include "compiler/compile.h"
 #include "compiler/memorizza_percorso.h"
 #include "model/general_rows.h"
@@ -22,12 +21,6 @@ constexpr std::int32_t kCountsDown = 1;       // a chainage row's Position when 
 constexpr std::int32_t kCountDownShift = 100;  // added to a counting-down row's End when the rows are ordered
 constexpr int kTunnelTypeAbove = 10;           // a "montagna" type above this is a tunnel
 constexpr std::size_t kMontagnaFields = 3;     // start, end, type
-
-std::optional<std::string> read_if_present(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-  return read_binary_file(file);
-}
 
 // Signals and tunnels as the binary files tell them.
 void read_marks_from_cells(PlotData& d) {
@@ -125,32 +118,24 @@ PlotData load_plot_data(const std::filesystem::path& dir, const std::string& rou
 
 std::optional<PlotData> compile_plot_data(const std::filesystem::path& dir_or_file, const std::string& route,
                                           const std::string& train) {
-  CompileOptions options;
-  options.source_dir = dir_or_file;
-  options.route = route;
-  options.train = train;
-  std::optional<CompileSession> session;
+  std::optional<PairOnDisk> pair;
   try {
-    session = open_session(options);
+    pair = read_pair(dir_or_file, route, train);
   } catch (const Failure&) {
     return std::nullopt;  // no pair of sources to compile here: the binary files are drawn
   }
-  if (!session->texts.line || !session->texts.train) return std::nullopt;
-  const InMemoryCompile compiled = compile_in_memory(session->names, session->texts.line, session->texts.train,
-                                                     scenario::CompileOptions{.line_plan = true, .account = true});
-  const CompileResult& result = compiled.result;
-  const std::optional<BinaryFiles>& files = compiled.files;
-  if (!files) {
-    throw Failure("the sources in " + session->options.source_dir.string() +
-                      " compile to no binary files; scenario_tool check says why",
+  if (!pair->texts.line || !pair->texts.train) return std::nullopt;
+  const Analysis a = analyse(pair->names, pair->texts, AnalysisOptions{});
+  if (!a.files) {
+    throw Failure("the sources in " + pair->dir.string() + " compile to no binary files; scenario_tool check says why",
                   FailureDetail{.kind = FailureKind::Missing, .expected = "binary files"});
   }
-  PlotData d = plot_data_of(files->sim, files->dat, files->linea,
-                            session->names.RouteName + "_" + session->names.TrainCode + ".sim");
+  PlotData d = plot_data_of(a.files->sim, a.files->dat, a.files->linea,
+                            a.names.RouteName + "_" + a.names.TrainCode + ".sim");
   d.origin = PlotOrigin::Sources;
-  d.folder = session->options.source_dir;
-  d.source_errors = compile_messages(result, session->texts, false).errors;
-  read_marks_from_state(d, result, session->texts);
+  d.folder = pair->dir;
+  d.source_errors = a.report.errors;
+  read_marks_from_state(d, a.result, a.texts);
   return d;
 }
 

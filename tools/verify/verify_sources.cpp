@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis.h"
 #include "common/binary_files.h"
 #include "common/diagnostics.h"
-#include "common/in_memory_compile.h"
 #include "common/shown_text.h"
 #include "common/source_dir.h"
 #include "compiler/compile.h"
@@ -19,16 +19,10 @@ namespace scenario::tool {
 namespace {
 
 // The sources as compiled, and what they left.
-struct Compiled {
-  SourceTexts texts;
-  CompileResult result;
-  std::optional<BinaryFiles> files;
-};
-
 // "written by the speed limit at valle/Valle_R100-.txt:9:1", by one of the
 // compiler's own steps, or by nobody when the value is what an unwritten field
 // holds.
-std::string writer_words(const Compiled& c, Owner who, bool drawn = false) {
+std::string writer_words(const Analysis& c, Owner who, bool drawn = false) {
   const Account& a = *c.result.account;
   const std::string by = drawn ? "drawn by " : "written by ";
   if (who == owner::kNone) return drawn ? "which nothing in the sources draws" : "which nothing in the sources writes";
@@ -59,7 +53,7 @@ const CellField kCellFields[] = {
     {"adhesion (byte 6)", CellLayer::Adhesion, [](const TrainCell& c) -> std::int64_t { return c.Byte6; }},
 };
 
-std::string dat_difference(const Compiled& c, std::string_view bytes, const std::string& name) {
+std::string dat_difference(const Analysis& c, std::string_view bytes, const std::string& name) {
   const std::vector<TrainCell> file = decode_dat(bytes, name);
   const std::vector<TrainCell>& want = c.result.scenario.TrainCells;
   for (std::size_t i = 0; i < file.size() && i < want.size(); ++i) {
@@ -105,7 +99,7 @@ const RowFieldView kRowFieldViews[] = {
     {"time", RowField::Time, [](const ScenarioRecord& r) { return text_of(r.Time); }},
 };
 
-std::string sim_difference(const Compiled& c, std::string_view bytes, const std::string& name) {
+std::string sim_difference(const Analysis& c, std::string_view bytes, const std::string& name) {
   const SimFile file = decode_sim(bytes, name);
   for (int row = 0; row < kScenarioRows; ++row) {
     const ScenarioRecord& got = file.rows[static_cast<std::size_t>(row)];
@@ -132,7 +126,7 @@ std::string point_words(const LineCell& p) {
   return buffer;
 }
 
-std::string linea_difference(const Compiled& c, std::string_view bytes, const std::string& name) {
+std::string linea_difference(const Analysis& c, std::string_view bytes, const std::string& name) {
   const LineValues file = decode_linea(bytes, name);
   const LinePlan& plan = c.result.scenario.LineCells;
   const std::size_t points = static_cast<std::size_t>(plan.last_point() + 1);
@@ -153,34 +147,28 @@ std::string linea_difference(const Compiled& c, std::string_view bytes, const st
   return "the bytes differ where no plan point does";
 }
 
-Compiled compile_sources(const std::filesystem::path& dir, const VerifyOptions& options, bool line_plan) {
-  const SourceSelection chosen = select_sources(dir, options.route, options.train);
-  Compiled c;
-  const std::filesystem::path line = line_source_file(chosen.dir, chosen.names);
-  const std::filesystem::path train = train_source_file(chosen.dir, chosen.names);
-  c.texts.line_file = line.string();
-  c.texts.train_file = train.string();
-  c.texts.line = read_binary_file(line);
-  c.texts.train = read_binary_file(train);
-  InMemoryCompile compiled = compile_in_memory(chosen.names, c.texts.line, c.texts.train,
-                                               scenario::CompileOptions{.line_plan = line_plan, .account = true});
-  c.result = std::move(compiled.result);
-  c.files = std::move(compiled.files);
-  return c;
+Analysis compile_sources(const std::filesystem::path& dir, const VerifyOptions& options, bool line_plan) {
+  PairOnDisk pair = read_pair(dir, options.route, options.train);
+  // The files are compared with what both sources compile to: a source that
+  // is not there is a file that cannot be read.
+  for (SourceId id : {SourceId::Line, SourceId::Train}) {
+    if (!pair.texts.has(id)) read_binary_file(pair.texts.file(id));
+  }
+  return analyse(pair.names, std::move(pair.texts), AnalysisOptions{.line_plan = line_plan, .report = false});
 }
 
 }  // namespace
 
 std::size_t compare_with_sources(const std::filesystem::path& dir, const VerifyOptions& options,
                                  const BinarySet& files, std::ostream& out) {
-  const Compiled c = compile_sources(dir, options, files.linea.has_value());
+  const Analysis c = compile_sources(dir, options, files.linea.has_value());
   if (c.files && c.result.report.StatusCode != 0) {
     out << shown_utf8(dir.string()) << ": the sources have errors ('scenario_tool check' lists them); the files "
         << "are compared with what the generator writes from them all the same\n";
   }
   std::size_t differing = 0;
   const auto compare = [&](const std::optional<std::filesystem::path>& path, const std::string* want,
-                           std::string (*difference)(const Compiled&, std::string_view, const std::string&)) {
+                           std::string (*difference)(const Analysis&, std::string_view, const std::string&)) {
     if (!path) return;
     const std::string shown = shown_utf8(path->string());
     if (!c.files) {

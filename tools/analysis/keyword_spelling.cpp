@@ -1,5 +1,5 @@
 // The keyword spellings of every record kind.
-#include "compile/keyword_spelling.h"
+#include "analysis/keyword_spelling.h"
 
 namespace scenario::tool {
 namespace {

@@ -1,5 +1,5 @@
 // Decompiling: the built-in scenario round trip and fixed point, refusals that name what they cannot explain.
-#include "decompile/decompile.h"
+#include "sources/decompile.h"
 
 #include <gtest/gtest.h>
 

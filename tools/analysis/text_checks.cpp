@@ -1,5 +1,5 @@
 // Finding NUL bytes and UTF-8 sequences in the 8-bit sources.
-#include "compile/text_checks.h"
+#include "analysis/text_checks.h"
 
 #include "common/shown_text.h"
 

@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "compiler/compile.h"
-#include "decompile/decompile.h"
+#include "sources/decompile.h"
 #include "model/source_files.h"
 #include "route_generator.h"
 

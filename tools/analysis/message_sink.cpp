@@ -1,5 +1,5 @@
 // Keeping the messages a rendering shows and counting the others.
-#include "compile/message_sink.h"
+#include "analysis/message_sink.h"
 
 #include <algorithm>
 #include <tuple>

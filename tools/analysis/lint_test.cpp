@@ -7,8 +7,8 @@
 
 #include "common/binary_files.h"
 #include "tool_test_support.h"
-#include "compile/lint.h"
-#include "compile/message_sink.h"
+#include "analysis/lint.h"
+#include "analysis/message_sink.h"
 #include "common/warning_names.h"
 #include "compiler/compile.h"
 

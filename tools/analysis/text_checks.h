@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/diagnostics.h"
-#include "compile/message_sink.h"
+#include "analysis/message_sink.h"
 
 namespace scenario::tool {
 

@@ -1,5 +1,5 @@
 // Errors built from what the compiler recorded: the record, the field and its meaning, the cell, the typed reason.
-#include "compile/error_messages.h"
+#include "analysis/error_messages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Tests of the summary line of `check`: records counted by kind in the order first read, and the lines not read.
-#include "compile/read_summary.h"
+#include "analysis/read_summary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The records read by kind and the lines no field touched, from the compiler's account.
-#include "compile/read_summary.h"
+#include "analysis/read_summary.h"
 
 #include <algorithm>
 #include <map>

@@ -1,12 +1,12 @@
 // Detection of the four kinds of warning from the compiler's field notes and the record table.
-#include "compile/warnings.h"
+#include "analysis/warnings.h"
 
 #include <algorithm>
 
 #include "common/shown_text.h"
 #include "common/text_match.h"
-#include "compile/keyword_spelling.h"
-#include "compile/message_sink.h"
+#include "analysis/keyword_spelling.h"
+#include "analysis/message_sink.h"
 #include "model/general_rows.h"
 #include "parser/field_reader.h"
 #include "parser/record_kinds.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/diagnostics.h"
-#include "compile/message_sink.h"
+#include "analysis/message_sink.h"
 #include "compiler/compile.h"
 
 namespace scenario::tool {

@@ -5,7 +5,7 @@
 // passes' own steps (a profile fills forward from its fill point; the plan
 // goes on from the point it has reached), so the effect named is the one
 // compiled.
-#include "compile/lint.h"
+#include "analysis/lint.h"
 
 #include <algorithm>
 #include <cmath>

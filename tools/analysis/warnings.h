@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "compile/compile_outcome.h"
-#include "compile/message_sink.h"
+#include "analysis/compile_outcome.h"
+#include "analysis/message_sink.h"
 
 namespace scenario::tool {
 

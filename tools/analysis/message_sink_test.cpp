@@ -1,5 +1,5 @@
 // Tests of the message sink: the first messages of a name in source order are kept, the rest counted exactly.
-#include "compile/message_sink.h"
+#include "analysis/message_sink.h"
 
 #include <gtest/gtest.h>
 

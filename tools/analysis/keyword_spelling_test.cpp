@@ -1,5 +1,5 @@
 // The hints' keyword spellings agree with the record table: each starts its own record and no earlier one.
-#include "compile/keyword_spelling.h"
+#include "analysis/keyword_spelling.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 // files come out the same, byte for byte; otherwise the cells, rows or plan
 // points that differ are named (the first twenty, then how many more) and
 // nothing is kept.
-#include "decompile/decompile.h"
+#include "sources/decompile.h"
 
 #include <algorithm>
 #include <array>
@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <span>
 
-#include "common/in_memory_compile.h"
+#include "analysis/analysis.h"
 #include "common/scenario_view.h"
 #include "compiler/compile.h"
 #include "model/account.h"
@@ -548,13 +548,16 @@ std::string sorgente_treno(const Lettura& f, const std::vector<std::int32_t>& re
 // account, which names the record that wrote each piece, is kept only when
 // asked: it is needed only to explain a difference. The plan's file is not
 // serialised: the compiled plan is compared with the file's bytes in place.
-using Ricompilato = InMemoryCompile;
+using Ricompilato = Analysis;
 
 Ricompilato ricompila(const SourcePair& pair, bool line_plan, bool account = false) {
-  Ricompilato r = compile_in_memory(pair.names, pair.line, pair.train,
-                                    scenario::CompileOptions{.line_plan = line_plan, .account = account},
-                                    PlanBytes::Skipped);
-  if (r.result.report.StatusCode != 0) r.files.reset();
+  SourceTexts texts;
+  texts.line = pair.line;
+  texts.train = pair.train;
+  Ricompilato r = analyse(pair.names, std::move(texts),
+                          AnalysisOptions{.line_plan = line_plan, .account = account, .plan = PlanBytes::Skipped,
+                                          .report = false});
+  if (!r.clean()) r.files.reset();
   return r;
 }
 
