@@ -211,6 +211,39 @@ TEST(RecordedDiagnostics, StaleBoundCheckIsRestatedAtTheSignal) {
   EXPECT_EQ(r.report.StatusPosition, 10700);
 }
 
+// A record refused because its cell is taken: the record that holds the
+// cell is recorded at its first field when the account is kept, and nothing
+// else about the compile changes with the account.
+TEST(RecordedDiagnostics, TakenCellNamesItsHolderWhenTheAccountIsKept) {
+  const std::string train = treno(kStation + "segnale, 10700, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0\r\n" +
+                                  "rallentamento, 10700, 60, 500, 0, 0, 0\r\n");
+  const auto run = [&](bool account) {
+    SourceFiles sources = SourceFiles::in_memory(linea(""), train);
+    return compile(kNames, CompileOptions{.account = account}, sources);
+  };
+  const CompileResult kept = run(true);
+  const CompileResult plain = run(false);
+  ASSERT_EQ(kept.report.Diagnostics.size(), 1u);
+  ASSERT_EQ(plain.report.Diagnostics.size(), 1u);
+  const Diagnostic& d = kept.report.Diagnostics[0];
+  EXPECT_EQ(d.status, Status::SlowOrderStartTaken);
+  ASSERT_TRUE(d.cell_holder);
+  EXPECT_EQ(d.cell_holder->source, SourceId::Train);
+  EXPECT_EQ(d.cell_holder->kind, RecordKind::Signal);
+  EXPECT_EQ(d.cell_holder->record_offset, train.find("segnale"));
+  EXPECT_EQ(d.cell_holder->field_offset, train.find("10700"));
+  EXPECT_EQ(d.cell_holder->field_index, 1);
+
+  const Diagnostic& p = plain.report.Diagnostics[0];
+  EXPECT_FALSE(p.cell_holder) << "the generator keeps no account and looks nothing up";
+  EXPECT_EQ(p.status, d.status);
+  EXPECT_EQ(p.cell, d.cell);
+  EXPECT_EQ(p.cell_holds, d.cell_holds);
+  EXPECT_EQ(plain.report.StatusCode, kept.report.StatusCode);
+  EXPECT_EQ(plain.report.StatusPosition, kept.report.StatusPosition);
+  EXPECT_EQ(plain.scenario.TrainCells, kept.scenario.TrainCells);
+}
+
 // Failures outside any record: no source text, no train cells after the passes.
 TEST(RecordedDiagnostics, FailuresOutsideARecord) {
   SourceFiles missing = SourceFiles::in_memory(linea(""), std::nullopt);

@@ -150,4 +150,25 @@ Diagnostic diagnostica_a(Status status, const RecordPlace& place) {
   return d;
 }
 
+namespace {
+
+// The record that last wrote the object of train cell `index`, at its first
+// field: the field that placed it for every record that takes a cell.
+std::optional<RecordPlace> holder_of_cell(const Account& a, std::int32_t index) {
+  const Owner who = a.cell_owner(index, CellLayer::Object);
+  if (who < 0 || static_cast<std::size_t>(who) >= a.records.size()) return std::nullopt;
+  const AccountRecord& r = a.records[static_cast<std::size_t>(who)];
+  const auto fields = a.fields_of(r);
+  if (fields.empty()) return RecordPlace{r.source, r.kind, r.start, r.start, 0};
+  return RecordPlace{r.source, r.kind, r.start, fields.front().start, 1};
+}
+
+}  // namespace
+
+void note_taken_cell(Diagnostic& d, const CompileState& s, std::int32_t index) {
+  d.cell = index;
+  d.cell_holds = cella(s, index).Kind;
+  if (s.account) d.cell_holder = holder_of_cell(*s.account, index);
+}
+
 }  // namespace scenario

@@ -35,15 +35,6 @@ struct RecordAt {
   std::array<std::size_t, kMaxRecordFields + 1> field_offsets{};  // [0] is the keyword
 };
 
-// Where a record stands, and the one field of it that matters.
-struct RecordPlace {
-  SourceId source = SourceId::None;
-  RecordKind kind = RecordKind::None;
-  std::size_t record_offset = 0;
-  std::size_t field_offset = 0;
-  int field_index = 0;
-};
-
 // A placed signal or slow order, for the rules checked after the passes.
 struct PlacedRecord {
   std::int32_t position = 0;  // its first value, in metres
@@ -112,6 +103,12 @@ Diagnostic& segnala(Report& r, const RecordAt& at, Status status, std::optional<
 
 // The diagnostic of a broken rule at a record remembered from the passes.
 Diagnostic diagnostica_a(Status status, const RecordPlace& place);
+
+// Notes in `d` the train cell `index` that a record found taken: the cell,
+// the kind it holds and, when the account is kept, the record that put that
+// there (at its first field). The generator keeps no account and so looks
+// nothing up.
+void note_taken_cell(Diagnostic& d, const CompileState& s, std::int32_t index);
 
 // The last train cell of a route length: (RouteLength + kTailPastRoute) /
 // kCellLength rounded half to even; negative when the length gives no cells.

@@ -46,6 +46,15 @@ enum class RecordKind : std::uint8_t {
   Station,
 };
 
+// Where a record stands, and the one field of it that matters.
+struct RecordPlace {
+  SourceId source = SourceId::None;
+  RecordKind kind = RecordKind::None;
+  std::size_t record_offset = 0;
+  std::size_t field_offset = 0;
+  int field_index = 0;
+};
+
 // One broken rule, recorded where it broke. Offsets are bytes in the
 // source text; a diagnostic without a source is about the run as a whole.
 struct Diagnostic {
@@ -58,6 +67,9 @@ struct Diagnostic {
   std::optional<std::int32_t> cell{};          // the train cell involved
   std::optional<std::int32_t> metres{};        // the position involved, in metres
   std::optional<std::uint8_t> cell_holds{};    // the kind the taken cell already held
+  // The record that put what the taken cell holds there, when the account
+  // was kept and a record (not the compiler's own step) wrote it.
+  std::optional<RecordPlace> cell_holder{};
   std::optional<FailureDetail> failure{};      // for a runtime failure: its typed reason
   std::string failure_text{};                  // and the plain sentence the generator reports for it
   // The reader takes fields across line ends, so a record that lacks a field

@@ -118,9 +118,8 @@ Seguito cartello(LineInput& li, Contatori& k) {
   if (!is_free(cell)) {
     li.s.report.StatusPosition = p;
     Diagnostic& d = termina(li, Status::SignCellTaken, 1);
-    d.cell = c;
+    note_taken_cell(d, li.s, c);
     d.metres = p;
-    d.cell_holds = cell.Kind;
     return Seguito::Fermo;
   }
   if (k.r < 1) {

@@ -118,9 +118,8 @@ Seguito leggi_abbattimento(TrainPass& p) {
   TrainCell& c = cella(p.s, n);
   if (!is_free(c)) {
     Diagnostic& d = segnala(p.pass, Status::ReductionCellTaken, 1);
-    d.cell = n;
+    note_taken_cell(d, p.s, n);
     d.metres = position;
-    d.cell_holds = c.Kind;
     return termina(p, position);
   }
   scrivi_cella(p.s, n, CellLayer::Object);

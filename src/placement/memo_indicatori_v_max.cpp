@@ -20,9 +20,8 @@ void memo_indicatori_v_max(CompileState& s, const RecordAt& at, std::int32_t pos
   TrainCell& cell = cella(s, c);
   if (!is_free(cell)) {
     Diagnostic& d = segnala(s.report, at, Status::BoardCellTaken, 1);
-    d.cell = c;
+    note_taken_cell(d, s, c);
     d.metres = posizione;
-    d.cell_holds = cell.Kind;
     return;
   }
   // All three values are computed before the cell is touched, so a value

@@ -81,9 +81,8 @@ std::optional<Refusal> refusal(const CompileState& s, const SlowOrderCells& p, s
 
 void refuse(CompileState& s, const RecordAt& at, const Refusal& r) {
   Diagnostic& d = segnala(s.report, at, r.status, r.field);
-  d.cell = r.cell;
+  note_taken_cell(d, s, r.cell);
   d.metres = r.metres;
-  d.cell_holds = cella(s, r.cell).Kind;
 }
 
 // End, start and warning cells; the start overwrites the end when both

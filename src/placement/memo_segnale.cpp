@@ -18,9 +18,8 @@ void memo_segnale(CompileState& s, const RecordAt& at, std::int32_t posizione, s
   TrainCell& cell = cella(s, i);
   if (!is_free(cell)) {
     Diagnostic& d = segnala(s.report, at, Status::SignalCellTaken, 1);
-    d.cell = i;
+    note_taken_cell(d, s, i);
     d.metres = posizione;
-    d.cell_holds = cell.Kind;
     return;
   }
   require_cells(s, std::int64_t{i} - kSignalApproachReach, i, "signal at " + std::to_string(posizione) + " m");

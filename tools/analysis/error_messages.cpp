@@ -145,9 +145,57 @@ std::string not_multiple(const Context& c, const Diagnostic& d, std::int32_t uni
   return subject(d) + " is " + value_words(v) + " m, which is not a multiple of " + to_string(unit);
 }
 
-std::string cell_taken(const Diagnostic& d, std::string_view what) {
+// Whether the record that holds the taken cell is the refused record itself
+// (a slow order whose end falls among its own approach cells).
+bool holds_its_own_cell(const Diagnostic& d, const RecordPlace& holder) {
+  return holder.source == d.source && holder.kind == d.record && d.record_offset == holder.record_offset;
+}
+
+// A station is named by its name as well as its line.
+std::string station_name(const Context& c, const RecordPlace& holder) {
+  if (holder.kind != RecordKind::Station) return {};
+  const AccountRecord* r = noted_record(c, diagnostica_a(Status::Ok, holder));
+  const std::size_t name_field = record_layout(RecordKind::Station).fields.size();
+  if (r == nullptr || r->field_count < name_field) return {};
+  const FieldSpan& f = c.state.account->fields_of(*r)[name_field - 1];
+  return " " + in_quotes(trim_blanks(span_text(c.texts.text(holder.source), f.start, f.end)));
+}
+
+// "the slow order at line 16", "the station 'SECONDA' at line 13", with the
+// source named when it is not the refused record's.
+std::string holder_words(const Context& c, const Diagnostic& d, const RecordPlace& holder) {
+  if (holds_its_own_cell(d, holder)) return "this same " + record_name(d);
+  const std::size_t line = text_place(c.texts.text(holder.source), holder.record_offset).line;
+  const std::string other =
+      holder.source == d.source ? "" : holder.source == SourceId::Line ? " of the line source" : " of the train source";
+  return "the " + std::string(record_layout(holder.kind).name) + station_name(c, holder) + " at line " +
+         to_string(line) + other;
+}
+
+// ", which already holds a slow-order start placed by the slow order at line
+// 16; it needs ...": the record that holds the cell is named when the
+// compiler recorded it.
+std::string taken_words(const Context& c, const Diagnostic& d) {
+  std::string out = ", which already holds " + holding(d.cell_holds);
+  if (d.cell_holder && c.texts.has(d.cell_holder->source)) out += " placed by " + holder_words(c, d, *d.cell_holder);
+  return out + "; " + kFreeCell;
+}
+
+// The note at the record that holds the taken cell, where an editor or a
+// SARIF viewer can go to it.
+Message with_holder_note(const Context& c, const Diagnostic& d, Message m) {
+  if (!d.cell_holder || !c.texts.has(d.cell_holder->source) || holds_its_own_cell(d, *d.cell_holder)) return m;
+  const Diagnostic at = diagnostica_a(d.status, *d.cell_holder);
+  Message note = error_at(c, at, cell_words(d.cell.value_or(0)) + " holds " + holding(d.cell_holds) +
+                                     " placed by this " + std::string(record_layout(at.record).name));
+  note.severity = Severity::Note;
+  m.notes.push_back(std::move(note));
+  return m;
+}
+
+std::string cell_taken(const Context& c, const Diagnostic& d, std::string_view what) {
   return "the " + std::string(what) + " at " + value_words(d.metres) + " m (" + field_words(d) + ") goes to " +
-         cell_words(d.cell.value_or(0)) + ", which already holds " + holding(d.cell_holds) + "; " + kFreeCell;
+         cell_words(d.cell.value_or(0)) + taken_words(c, d);
 }
 
 std::string slow_order_cell(const Context& c, const Diagnostic& d) {
@@ -160,8 +208,8 @@ std::string slow_order_cell(const Context& c, const Diagnostic& d) {
     case Status::SlowOrderEndTaken: which = "its end (" + field_words(d) + ")"; break;
     default: which = "one of the four approach cells before its warning point"; break;
   }
-  return "the slow order at " + value_words(field_value(c, d, 1)) + " m: " + which + " falls in " + cell_words(d.cell.value_or(0)) + ", which already holds " +
-         holding(d.cell_holds) + "; " + kFreeCell;
+  return "the slow order at " + value_words(field_value(c, d, 1)) + " m: " + which + " falls in " +
+         cell_words(d.cell.value_or(0)) + taken_words(c, d);
 }
 
 std::int32_t noted_signs(const Context& c) {
@@ -452,10 +500,12 @@ Message status_error(const Context& c, const Diagnostic& d) {
       return error_at(c, d, "the signal repetition keyword " + in_quotes(keyword_text(c, d)) +
                                 " names neither 4 nor 9 codes; write it as 'ripetizione segnali 4 codici' or with "
                                 "a 9");
-    case Status::SignCellTaken: return error_at(c, d, cell_taken(d, "indication sign"));
-    case Status::ReductionCellTaken: return error_at(c, d, cell_taken(d, "speed reduction"));
-    case Status::SignalCellTaken: return error_at(c, d, cell_taken(d, "signal"));
-    case Status::BoardCellTaken: return error_at(c, d, cell_taken(d, "speed indicator board"));
+    case Status::SignCellTaken: return with_holder_note(c, d, error_at(c, d, cell_taken(c, d, "indication sign")));
+    case Status::ReductionCellTaken:
+      return with_holder_note(c, d, error_at(c, d, cell_taken(c, d, "speed reduction")));
+    case Status::SignalCellTaken: return with_holder_note(c, d, error_at(c, d, cell_taken(c, d, "signal")));
+    case Status::BoardCellTaken:
+      return with_holder_note(c, d, error_at(c, d, cell_taken(c, d, "speed indicator board")));
     case Status::TooManyStations: return error_at(c, d, too_many_stations(c, d));
     case Status::SignalMarkNoRoom:
     case Status::SlowOrderApproachNoRoom:
@@ -464,7 +514,7 @@ Message status_error(const Context& c, const Diagnostic& d) {
     case Status::SlowOrderWarningTaken:
     case Status::SlowOrderStartTaken:
     case Status::SlowOrderEndTaken:
-    case Status::SlowOrderApproachTaken: return error_at(c, d, slow_order_cell(c, d));
+    case Status::SlowOrderApproachTaken: return with_holder_note(c, d, error_at(c, d, slow_order_cell(c, d)));
     case Status::StationTooClose: return error_at(c, d, station_too_close(c, d));
     case Status::StopInCellOne: return error_at(c, d, stop_in_cell_one(c, d));
     case Status::RuntimeFailure: return runtime_failure(c, d);

@@ -348,27 +348,54 @@ std::string sarif_rules() {
   return json_array(rules);
 }
 
-std::string sarif_result(const Message& m, const Plan& plan, const SourceTexts& texts) {
+std::string sarif_message(const Message& m) {
   JsonObject message;
   message.raw("text", json_display_string(cut_text(m.text)));
+  return message.str();
+}
+
+// The file of a message about a source and, when it has one, its place.
+std::string sarif_physical_location(const Message& m, const Plan& plan, const SourceTexts& texts) {
+  JsonObject artifact;
+  artifact.raw("uri", json_display_string(file_uri(shown_utf8(texts.file(m.source)))));
+  JsonObject physical;
+  physical.raw("artifactLocation", artifact.str());
+  if (plan.placed(m)) {
+    const TextPlace p = plan.place(m);
+    JsonObject region;
+    region.number("startLine", static_cast<std::int64_t>(p.line))
+        .number("startColumn", static_cast<std::int64_t>(p.column));
+    physical.raw("region", region.str());
+  }
+  return physical.str();
+}
+
+// The notes placed in a source, as the result's related locations: a viewer
+// links them from the message (they are results of their own as well).
+std::vector<std::string> sarif_related(const Message& m, const Plan& plan, const SourceTexts& texts) {
+  std::vector<std::string> out;
+  for (const Message& note : m.notes) {
+    if (note.source == SourceId::None || !plan.placed(note)) continue;
+    JsonObject location;
+    location.number("id", static_cast<std::int64_t>(out.size()))
+        .raw("physicalLocation", sarif_physical_location(note, plan, texts))
+        .raw("message", sarif_message(note));
+    out.push_back(location.str());
+  }
+  return out;
+}
+
+std::string sarif_result(const Message& m, const Plan& plan, const SourceTexts& texts) {
   JsonObject r;
   if (!m.name.empty()) r.text("ruleId", m.name);
-  r.text("level", sarif_level(m.severity)).raw("message", message.str());
+  r.text("level", sarif_level(m.severity)).raw("message", sarif_message(m));
   if (m.source != SourceId::None) {
-    JsonObject artifact;
-    artifact.raw("uri", json_display_string(file_uri(shown_utf8(texts.file(m.source)))));
-    JsonObject physical;
-    physical.raw("artifactLocation", artifact.str());
-    if (plan.placed(m)) {
-      const TextPlace p = plan.place(m);
-      JsonObject region;
-      region.number("startLine", static_cast<std::int64_t>(p.line))
-          .number("startColumn", static_cast<std::int64_t>(p.column));
-      physical.raw("region", region.str());
-    }
     JsonObject location;
-    location.raw("physicalLocation", physical.str());
+    location.raw("physicalLocation", sarif_physical_location(m, plan, texts));
     r.raw("locations", json_array({location.str()}));
+  }
+  if (const std::vector<std::string> related = sarif_related(m, plan, texts); !related.empty()) {
+    r.raw("relatedLocations", json_array(related));
   }
   return r.str();
 }

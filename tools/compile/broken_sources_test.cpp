@@ -108,8 +108,8 @@ const Broken kBroken[] = {
      "cartello_indicatore,  8100,   (c)"},
     {"slow_order_on_a_signal", "Prova_T1-.txt",
      {{"[fine]\r\n", "rallentamento,  4000,  60,  500,  0,  0,  0\r\n[fine]\r\n"}}, 19, 17,
-     "the slow order at 4000 m: its start falls in cell 81 (4050 m), which already holds a signal; it needs a cell "
-     "that is empty or holds only a montagna marker",
+     "the slow order at 4000 m: its start falls in cell 81 (4050 m), which already holds a signal placed by the "
+     "signal at line 17; it needs a cell that is empty or holds only a montagna marker",
      "rallentamento,  4000,  60,  500,  0,  0,  0"},
     {"stamp_guard_1250", "Prova_T1-.txt", {{"[segnali]\r\n", "[segnali]\r\nabbattimento,  50,  30\r\n"}}, 17, 16,
      "the stamp guard stops the generator with \" Errore n. 1250\": the speed reduction at 50 m (the reduction's "
@@ -174,7 +174,8 @@ const Broken kBroken[] = {
      "stazione,    5000,  2,  600,  1, 1, 0,  1,1,0,  2,1,1,    0,   8,30, 0, ULTIMA"},
     {"signal_on_an_indication_sign", "Prova_T1-.txt", {{"segnale,    4000", "segnale,    1950"}}, 17, 13,
      "the signal at 1950 m (the signal's position, field 1) goes to cell 40 (2000 m), which already holds an "
-     "indication sign; it needs a cell that is empty or holds only a montagna marker",
+     "indication sign placed by the indication sign at line 23 of the line source; it needs a cell that is empty or "
+     "holds only a montagna marker",
      "segnale,    1950,   1, 4, 1,  0, 0,    0,  0,0,0, 0"},
 };
 

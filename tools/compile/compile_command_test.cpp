@@ -156,10 +156,12 @@ const BrokenSource kBrokenSources[] = {
      "'ripetizione segnali 4 codici' or with a 9"},
     {"code_6", "Prova_linea.txt", 24, 23, "6", 550,
      "the indication sign at 550 m (the sign's position, field 1) goes to cell 12 (600 m), which already "
-     "holds a speed indicator board; it needs a cell that is empty or holds only a montagna marker"},
+     "holds a speed indicator board placed by the speed indicator board at line 21; it needs a cell that is empty or "
+     "holds only a montagna marker"},
     {"code_7", "Prova_T1-.txt", 16, 16, "7", 600,
      "the speed reduction at 600 m (the reduction's position, field 1) goes to cell 12 (600 m), which "
-     "already holds a speed indicator board; it needs a cell that is empty or holds only a montagna marker"},
+     "already holds a speed indicator board placed by the speed indicator board at line 21 of the line source; it "
+     "needs a cell that is empty or holds only a montagna marker"},
     {"code_8", "Prova_T1-.txt", 13, 14, "8", 9025,
      "the station's position, field 1, is 9025 m, which is not a multiple of 50"},
     {"code_9", "Prova_T1-.txt", 13, 25, "9", 9000,
@@ -187,24 +189,28 @@ const BrokenSource kBrokenSources[] = {
      "reads nothing after it"},
     {"code_16", "Prova_T1-.txt", 17, 14, "16", 550,
      "the signal at 550 m (the signal's position, field 1) goes to cell 12 (600 m), which already holds a "
-     "speed indicator board; it needs a cell that is empty or holds only a montagna marker"},
+     "speed indicator board placed by the speed indicator board at line 21 of the line source; it needs a cell that "
+     "is empty or holds only a montagna marker"},
     {"code_17", "Prova_T1-.txt", 16, 17, "17", 1750,
      "the slow order at 1750 m: its warning point, 1200 m before its start, falls in cell 12 (600 m), "
-     "which already holds a speed indicator board; it needs a cell that is empty or holds only a montagna "
-     "marker"},
+     "which already holds a speed indicator board placed by the speed indicator board at line 21 of the line "
+     "source; it needs a cell that is empty or holds only a montagna marker"},
     {"code_18", "Prova_T1-.txt", 16, 17, "18", 550,
      "the slow order at 550 m: its start falls in cell 12 (600 m), which already holds a speed indicator "
-     "board; it needs a cell that is empty or holds only a montagna marker"},
+     "board placed by the speed indicator board at line 21 of the line source; it needs a cell that is empty or "
+     "holds only a montagna marker"},
     {"code_19", "Prova_T1-.txt", 16, 28, "19", 100,
      "the slow order at 100 m: its end (the slow order's length, field 3) falls in cell 12 (600 m), which "
-     "already holds a speed indicator board; it needs a cell that is empty or holds only a montagna marker"},
+     "already holds a speed indicator board placed by the speed indicator board at line 21 of the line source; it "
+     "needs a cell that is empty or holds only a montagna marker"},
     {"code_20", "Prova_T1-.txt", 16, 17, "20", 1850,
      "the slow order at 1850 m: one of the four approach cells before its warning point falls in cell 12 "
-     "(600 m), which already holds a speed indicator board; it needs a cell that is empty or holds only a "
-     "montagna marker"},
+     "(600 m), which already holds a speed indicator board placed by the speed indicator board at line 21 of the "
+     "line source; it needs a cell that is empty or holds only a montagna marker"},
     {"code_21", "Prova_linea.txt", 22, 19, "21", 550,
      "the speed indicator board at 550 m (the board's position, field 1) goes to cell 12 (600 m), which "
-     "already holds a speed indicator board; it needs a cell that is empty or holds only a montagna marker"},
+     "already holds a speed indicator board placed by the speed indicator board at line 21; it needs a cell that is "
+     "empty or holds only a montagna marker"},
     {"code_22", "Prova_T1-.txt", 13, 15, "22", 650,
      "the station zone at 650 m (the station's position, field 1) starts 250 m after the previous zone "
      "ends; at least 350 m are needed (this zone runs from 500 to 800 m, the zone of PRIMA ends at 250 m)"},

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "common/scenario_view.h"
 #include "common/text_match.h"
 #include "analysis/keyword_spelling.h"
 #include "content/writers.h"
@@ -63,12 +64,40 @@ std::string owner_text(const Pair& pair, const Account& a, Owner o) {
   return std::string(owner_name(o));
 }
 
+// The first rule that broke at a record, as the compiler recorded it.
+const Diagnostic* refusal_of(const Pair& pair, const AccountRecord& r) {
+  const std::vector<Diagnostic>& ds = pair.session.state.report.Diagnostics;
+  if (r.diagnostic < 0 || static_cast<std::size_t>(r.diagnostic) >= ds.size()) return nullptr;
+  return &ds[static_cast<std::size_t>(r.diagnostic)];
+}
+
+// The record that holds the train cell a refused record needed, as the
+// compiler recorded it when it refused the record; kNone when it recorded none.
+Owner cell_holder_of(const Pair& pair, const Account& a, const AccountRecord& r) {
+  const Diagnostic* d = refusal_of(pair, r);
+  if (!d || !d->cell_holder) return owner::kNone;
+  const RecordPlace& h = *d->cell_holder;
+  for (std::size_t i = 0; i < a.records.size(); ++i) {
+    const AccountRecord& x = a.records[i];
+    if (x.source == h.source && x.start == h.record_offset && x.kind == h.kind) return static_cast<Owner>(i);
+  }
+  return owner::kNone;
+}
+
+std::string refused_text(const Pair& pair, const Account& a, const AccountRecord& r) {
+  const Diagnostic* d = refusal_of(pair, r);
+  const Owner holder = cell_holder_of(pair, a, r);
+  if (holder == owner::kNone || !d->cell || !d->cell_holds) return "refused: a rule broke here";
+  return "refused: cell " + std::to_string(*d->cell) + " (" + std::to_string(*d->cell * kMetresPerCell) +
+         " m) already holds " + with_article(kind_name(*d->cell_holds)) + " placed by " + owner_text(pair, a, holder);
+}
+
 std::string fate_text(const Pair& pair, const Account& a, const AccountRecord& r) {
   switch (r.fate) {
     case RecordFate::Used: return "in force";
     case RecordFate::NoEffect: return "read, but it changes nothing in the output";
     case RecordFate::Overwritten: return "everything it wrote was written again by " + owner_text(pair, a, r.overwritten_by);
-    case RecordFate::Refused: return "refused: a rule broke here";
+    case RecordFate::Refused: return refused_text(pair, a, r);
     case RecordFate::Unfinished: return "unfinished: the text ended inside it";
   }
   return "";
@@ -343,8 +372,11 @@ Json definition_at(const Pair& pair, SourceId source, std::size_t offset, Positi
   if (!r) return nullptr;
   const Owner self = static_cast<Owner>(r - a->records.data());
   const auto is_record = [&](Owner o) { return o >= 0 && static_cast<std::size_t>(o) < a->records.size() && o != self; };
-  // A repeated record goes to the one that wins; a record whose cell is taken, to the one that holds it.
-  Owner target = is_record(r->overwritten_by) ? r->overwritten_by : owner::kNone;
+  // A record refused because its cell is taken goes to the one that holds it;
+  // a repeated record, to the one that wins; a record whose cell was written
+  // again, to the one that wrote it.
+  const Owner holder = cell_holder_of(pair, *a, *r);
+  Owner target = is_record(holder) ? holder : is_record(r->overwritten_by) ? r->overwritten_by : owner::kNone;
   for (const WriteRun& w : a->writes_of(*r)) {
     if (target != owner::kNone || w.target != Target::Cell) continue;
     const Owner now = a->cell_owner(w.first, static_cast<CellLayer>(w.part));
