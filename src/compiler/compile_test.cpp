@@ -184,7 +184,12 @@ INSTANTIATE_TEST_SUITE_P(
         DiagnosticCase{"Guard1250FromTheSpeedMarks", linea(""),
                        treno("abbattimento, 100, 0\r\nabbattimento, 150, 0\r\nrallentamento, 350, 120, 100, 0, 0, 0\r\n"),
                        S::GuardWord1, SourceId::None, K::None, {}, {}, {}, 1, 50, {}, {}, {}, std::uint8_t{12},
-                       true}),
+                       true},
+        // A route of one cell: the slow order's end lands in cell 1, and the
+        // guard names the slow order, as on any longer route.
+        DiagnosticCase{"Guard1250OnAOneCellRoute", linea("", "-6950"),
+                       treno("rallentamento, -50, 30, 50, 0, 0, 0\r\n"), S::GuardWord1, T, K::SlowOrder, {2, 1},
+                       {2, 16}, 1, 1, 50, {}, {}, {}, std::uint8_t{2}}),
     [](const testing::TestParamInfo<DiagnosticCase>& i) { return std::string(i.param.name); });
 
 TEST(RecordedDiagnostics, BuiltInSourcesRecordNothing) {

@@ -107,5 +107,27 @@ TEST(Diff, ExitStatusAndJson) {
   EXPECT_EQ(text.out.rfind("train: moved: segnale", 0), 0u) << text.out;
 }
 
+// A linea.dat cut short on one side is named by its side, old or new, in
+// the text and in the JSON report.
+TEST(Diff, ACutPlanIsNamedByItsSide) {
+  const BinaryFiles files = compiled(line_text(), train_text());
+  const std::string cut_message = " linea.dat: truncated at byte offset 100: value 11: the file ends inside the value's 8 bytes";
+  for (const char* side : {"old", "new"}) {
+    TempDir a, b;
+    write_all(files, a.path(), builtin_names());
+    write_all(files, b.path(), builtin_names());
+    const std::filesystem::path plan = (std::string(side) == "old" ? a : b).path() / "Castrovelde_Ardis_linea.dat";
+    spit(plan, testing::slurp(plan).substr(0, 100));
+
+    const RunResult text = run_tool({"diff", a.path().string(), b.path().string()});
+    EXPECT_EQ(text.status, 1) << text.err;
+    EXPECT_EQ(text.out, "linea: " + std::string(side) + cut_message + "\n") << side;
+    const RunResult json = run_tool({"diff", "--diagnostics=json", a.path().string(), b.path().string()});
+    EXPECT_EQ(json.out, "{\"equal\":false,\"changes\":[{\"change\":\"bytes\",\"in\":\"linea\",\"old\":\"" +
+                            std::string(side) + cut_message + "\",\"new\":\"\"}]}\n")
+        << side;
+  }
+}
+
 }  // namespace
 }  // namespace scenario::tool

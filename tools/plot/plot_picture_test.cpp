@@ -381,6 +381,35 @@ TEST(PlotPicture, KmPostsGiveTheChainageADriverReads) {
   EXPECT_NE(text_named(builtin_page(), "km 14+700/km 84+800"), nullptr);
 }
 
+// The value scales' grid: every line runs level across its panel, left to
+// right, the zero line darker than the rest; the scale's label sits just left
+// of its line's start, on its height.
+TEST(PlotPicture, GridLinesRunLevelAcrossThePanels) {
+  int lines = 0, zero_lines = 0;
+  for (const Element& e : builtin_page().elements) {
+    const std::string stroke = e.at("stroke");
+    if (e.tag != "line" || e.at("class") != "ground" || (stroke != "#e4e4e4" && stroke != "#888888")) continue;
+    ++lines;
+    zero_lines += stroke == "#888888";
+    EXPECT_EQ(e.at("y1"), e.at("y2")) << "a grid line is level";
+    EXPECT_LT(e.number("x1") + 100, e.number("x2")) << "a grid line spans its panel from left to right";
+  }
+  EXPECT_GE(lines, 6);
+  EXPECT_GE(zero_lines, 1);
+  int labelled = 0;
+  for (const Element* t : texts_of(builtin_page())) {
+    if (t->at("text-anchor") != "end" || t->at("fill") != "#555555") continue;
+    bool on_a_line = false;
+    for (const Element& e : builtin_page().elements) {
+      on_a_line |= e.tag == "line" && e.at("class") == "ground" && std::abs(e.number("x1") - 4 - t->number("x")) < 1e-6 &&
+                   std::abs(e.number("y1") + 3 - t->number("y")) < 1e-6;
+    }
+    EXPECT_TRUE(on_a_line) << "the scale label " << t->text << " stands beside a grid line";
+    ++labelled;
+  }
+  EXPECT_GE(labelled, 6);
+}
+
 TEST(PlotChainage, RowsMapRouteDistanceToChainage) {
   auto row = [](ScenarioRows& rows, int r, std::int32_t start, std::int32_t end, std::int32_t position) {
     rows[static_cast<std::size_t>(r)].Start = start;

@@ -83,6 +83,8 @@ const FlippedByte kFlippedBytes[] = {
     {"sim_weighted_code", kSim, 30 + 17, 0x04, true, ": row 85 Time: holds "},
     {"sim_stamp_mark", kSim, 16 + 17, 0x01, true, ": row 85 Word1: holds 611; the stamp puts the mark 610 here"},
     {"sim_row_0", kSim, 3, 0x10, false, "offset 1: row 0 Start: holds 1048576; row 0 is never filled"},
+    // Past the empty name, the bytes after the five words.
+    {"sim_row_0_byte_two", kSim, 27, 0x01, false, "offset 27: row 0 Byte2: holds 1; row 0 is never filled"},
     {"sim_station_zone_end", kSim, 34 + 5, 0x01, false,
      "offset 39: row 1 End: holds 251, but a kind 12 station at 0 whose zone starts at -250 ends at 250"},
     {"dat_plain_code", kDat, 18, 0x01, false, "offset 18: cell 1 Word2: holds 2372, but the check code of route "},
