@@ -1,21 +1,13 @@
-// Dispatch of the three commands and the one place where runtime failures are caught.
+// The tool's entry point: the command line read against the list of commands, the command run, and the one place where runtime failures are caught.
 #include "tool_main.h"
 
 #include <exception>
 #include <iostream>
-#include <optional>
 
+#include "commands.h"
 #include "common/cli.h"
 #include "common/diagnostics.h"
-#include "compile/compile_command.h"
-#include "decompile/decompile_command.h"
-#include "diff/diff_command.h"
-#include "dump/dump_command.h"
-#include "init/init_command.h"
-#include "lsp/lsp_command.h"
 #include "platform/failure.h"
-#include "plot/plot_command.h"
-#include "verify/verify_command.h"
 
 namespace scenario::tool {
 
@@ -25,22 +17,22 @@ namespace {
 // 2); a file that can be read but is malformed is a problem found (exit 1).
 int exit_status_of(const Failure& f) { return f.detail().kind == FailureKind::Io ? kExitUsage : kExitProblems; }
 
-bool colored(const Invocation& inv, const Terminal& terminal) {
-  if (inv.color == ColorMode::Auto) return terminal.stderr_is_terminal && !terminal.no_color;
-  return inv.color == ColorMode::Always;
+bool colored(const ParsedArgs& args, const Terminal& terminal) {
+  if (args.color == ColorMode::Auto) return terminal.stderr_is_terminal && !terminal.no_color;
+  return args.color == ColorMode::Always;
 }
 
 // One error about the run as a whole, in the format asked for: a line on
 // stderr, or one JSON line or a SARIF log on stdout.
-void report_error(const Message& m, const Invocation& inv, const Terminal& terminal, std::ostream& out,
+void report_error(const Message& m, const ParsedArgs& args, const Terminal& terminal, std::ostream& out,
                   std::ostream& err) {
   const SourceTexts none;
   const RenderOptions options;
-  switch (inv.format) {
+  switch (args.format) {
     case DiagnosticsFormat::Json: out << render_json({m}, none, options); break;
     case DiagnosticsFormat::Sarif: out << render_sarif({m}, none, options); break;
     case DiagnosticsFormat::Text:
-      err << "scenario_tool: " << severity_label(Severity::Error, colored(inv, terminal)) << " " << m.text << "\n";
+      err << "scenario_tool: " << severity_label(Severity::Error, colored(args, terminal)) << " " << m.text << "\n";
       break;
   }
 }
@@ -48,58 +40,27 @@ void report_error(const Message& m, const Invocation& inv, const Terminal& termi
 }  // namespace
 
 int tool_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const Terminal& terminal) {
-  Invocation inv = parse_command_line(args);
-  if (!inv.error.empty()) {
-    report_error(run_error(inv.error, kUsageCode), inv, terminal, out, err);
+  const Request request = read_command_line(tool_commands(), args);
+  if (!request.error.empty()) {
+    report_error(run_error(request.error, kUsageCode), request.args, terminal, out, err);
     return kExitUsage;
   }
-  if (inv.version) {
-    out << version_text();
-    return kExitClean;
-  }
-  if (inv.warnings_help) {
-    out << warnings_help();
-    return kExitClean;
-  }
-  if (inv.help) {
-    out << (inv.command == Command::None ? general_help() : command_help(inv.command));
+  if (request.command == nullptr) {
+    out << request.shown;
     return kExitClean;
   }
   try {
-    switch (inv.command) {
-      case Command::Init:
-        return run_init(inv.init, out, err);
-      case Command::Check:
-      case Command::Compile:
-      {
-        inv.compile.color = colored(inv, terminal);
-        return run_compile(inv.compile, out, err);
-      }
-      case Command::Verify:
-        return run_verify(inv.verify, out, err);
-      case Command::Dump:
-        run_dump(inv.dump, out);
-        return kExitClean;
-      case Command::Plot:
-        return run_plot(inv.plot, out, err);
-      case Command::Decompile:
-        inv.decompile.color = colored(inv, terminal);
-        return run_decompile(inv.decompile, out, err);
-      case Command::Diff:
-        return run_diff(inv.diff, out);
-      case Command::Lsp:
-        return run_lsp(std::cin, out);
-      case Command::Help:
-      case Command::None:
-        break;
-    }
-    err << general_help();
+    const Console console{std::cin, out, err, colored(request.args, terminal)};
+    std::string error;
+    const int status = request.command->run(request.args, console, error);
+    if (error.empty()) return status;
+    report_error(run_error(error, kUsageCode), request.args, terminal, out, err);
     return kExitUsage;
   } catch (const Failure& f) {
-    report_error(run_error(f), inv, terminal, out, err);
+    report_error(run_error(f), request.args, terminal, out, err);
     return exit_status_of(f);
   } catch (const std::exception& e) {
-    report_error(run_error(e.what(), kFailureCode), inv, terminal, out, err);
+    report_error(run_error(e.what(), kFailureCode), request.args, terminal, out, err);
     return kExitProblems;
   }
 }

@@ -1,10 +1,7 @@
-// Parsing of scenario_tool's command line and the help texts built from the same option tables.
+// Parsing of scenario_tool's command line against the commands' option tables, and the help texts built from them.
 #include "common/cli.h"
 
-#include <charconv>
 #include <cmath>
-#include <map>
-#include <string_view>
 
 #include "common/text_match.h"
 #include "common/warning_names.h"
@@ -12,137 +9,30 @@
 namespace scenario::tool {
 namespace {
 
-struct OptionDef {
-  std::string_view name;  // long name without the dashes
-  char short_name = 0;
-  std::string_view value_name;  // empty: a switch without value
-  std::string_view help;
-};
-
 constexpr OptionDef kHelp{"help", 'h', "", "show this help"};
 constexpr OptionDef kDiagnostics{"diagnostics", 0, "FORMAT",
                                  "'text' (default), 'json' (one object per line) or 'sarif' (SARIF 2.1.0)"};
 constexpr OptionDef kColor{"color", 0, "WHEN", "colour the messages: 'auto' (on a terminal, default), 'always', 'never'"};
 
-// How errors are reported, shared by every command, then --help.
-std::vector<OptionDef> with_report_options(std::vector<OptionDef> defs) {
-  defs.insert(defs.end(), {kDiagnostics, kColor, kHelp});
-  return defs;
-}
+// The option whose presence lets -W... and -w through as warning options.
+constexpr std::string_view kWarningSwitch = "werror";
 
-// The options that shape the diagnostics, shared by compile and check.
-std::vector<OptionDef> with_diagnostic_options(std::vector<OptionDef> defs) {
-  defs.insert(defs.end(),
-              {
-                  {"werror", 0, "", "treat warnings as errors, as -Werror does; -WNAME, -Wno-NAME, -Werror=NAME,\n"
-                                    "-Wno-error=NAME switch one, -w all ('scenario_tool help warnings')"},
-                  {"max-diagnostics", 0, "N", "show at most N diagnostics of one kind (default 20; 0 shows all)"},
-                  {"verbose", 'v', "", "also show each error's status code and position"},
-              });
-  return with_report_options(defs);
-}
+// The column where the help texts of options, commands and warnings start.
+constexpr std::size_t kHelpColumn = 28;
+constexpr std::size_t kCommandColumn = 13;
+constexpr std::size_t kWarningColumn = 24;
 
-const std::vector<OptionDef>& compile_options() {
-  static const std::vector<OptionDef> defs = with_diagnostic_options({
-      {"route", 0, "NAME", "route name; needed when SOURCEDIR holds more than one line source"},
-      {"train", 0, "CODE", "train code; needed when SOURCEDIR holds more than one train source"},
-      {"no-line", 0, "", "do not compile the track plan; <route>_linea.dat is not written"},
-      {"output", 'o', "OUTDIR", "directory for the three binary files, created when missing (default: SOURCEDIR)"},
-      {"force", 0, "", "write the files even when the sources have errors, as the generator does"},
-  });
-  return defs;
-}
+const char* const kExitStatusHelp =
+    "\nExit status: 0 clean (warnings alone do not count); 1 errors in the sources or files,\n"
+    "or warnings under --werror; 2 an unusable command line, or a file that cannot be found,\n"
+    "read or written.\n";
 
-const std::vector<OptionDef>& check_options() {
-  static const std::vector<OptionDef> defs = with_diagnostic_options({
-      {"route", 0, "NAME", "route name; needed when DIR holds more than one line source"},
-      {"train", 0, "CODE", "train code; needed when DIR holds more than one train source"},
-      {"no-line", 0, "", "do not compile the track plan (its curve checks are skipped too)"},
-  });
-  return defs;
+// `left` padded to `column`, or followed by two blanks when it reaches it.
+std::string padded(std::string left, std::size_t column) {
+  if (left.size() < column) left.resize(column, ' ');
+  else left += "  ";
+  return left;
 }
-
-const std::vector<OptionDef>& init_options() {
-  static const std::vector<OptionDef> defs = with_report_options({
-      {"route", 0, "NAME", "route name of the new sources (default: Castrovelde_Ardis)"},
-      {"train", 0, "CODE", "train code of the new sources (default: R31708)"},
-      {"force", 0, "", "replace source files that already exist"},
-  });
-  return defs;
-}
-
-const std::vector<OptionDef>& verify_options() {
-  static const std::vector<OptionDef> defs = with_report_options({
-      {"route", 0, "NAME", "with a folder: the route, when it holds more than one scenario"},
-      {"train", 0, "CODE", "with a folder: the train, when it holds more than one scenario"},
-      {"sources", 0, "DIR", "compile the sources in DIR in memory and compare the files with them, byte for byte"},
-  });
-  return defs;
-}
-
-const std::vector<OptionDef>& dump_options() {
-  static const std::vector<OptionDef> defs = with_report_options({
-      {"json", 0, "", "print JSON instead of text"},
-      {"every", 0, "N", "for a linea.dat: show a point every N metres (default 1000)"},
-      {"output", 'o', "FILE", "write to FILE instead of standard output ('-')"},
-  });
-  return defs;
-}
-
-const std::vector<OptionDef>& plot_options() {
-  static const std::vector<OptionDef> defs = with_report_options({
-      {"route", 0, "NAME", "the route, when DIR holds more than one scenario"},
-      {"train", 0, "CODE", "the train, when DIR holds more than one scenario"},
-      {"output", 'o', "FILE.svg", "where to write the picture, '-' for standard output "
-                                  "(default: DIR/<route>_<train>.svg)"},
-      {"from", 0, "KM", "draw the stretch from KM (route distance; default: the start)"},
-      {"to", 0, "KM", "draw the stretch up to KM (route distance; default: the end)"},
-  });
-  return defs;
-}
-
-const std::vector<OptionDef>& decompile_options() {
-  static const std::vector<OptionDef> defs = with_report_options({
-      {"route", 0, "NAME", "with a folder: the route, when it holds more than one scenario"},
-      {"train", 0, "CODE", "with a folder: the train, when it holds more than one scenario"},
-      {"output", 'o', "OUTDIR", "directory for the two sources, created when missing (default: the files' folder)"},
-      {"force", 0, "", "replace source files that already exist"},
-  });
-  return defs;
-}
-
-const std::vector<OptionDef>& diff_options() {
-  static const std::vector<OptionDef> defs = with_report_options({
-      {"route", 0, "NAME", "with folders: the route, when they hold more than one scenario"},
-      {"train", 0, "CODE", "with folders: the train, when they hold more than one scenario"},
-  });
-  return defs;
-}
-
-const std::vector<OptionDef>& options_of(Command c) {
-  static const std::vector<OptionDef> none = {kHelp};
-  switch (c) {
-    case Command::Init: return init_options();
-    case Command::Check: return check_options();
-    case Command::Compile: return compile_options();
-    case Command::Verify: return verify_options();
-    case Command::Dump: return dump_options();
-    case Command::Plot: return plot_options();
-    case Command::Decompile: return decompile_options();
-    case Command::Diff: return diff_options();
-    case Command::Lsp:
-    case Command::None:
-    case Command::Help: break;
-  }
-  return none;
-}
-
-struct ParsedOptions {
-  std::map<std::string, std::string, std::less<>> values;  // long name -> value ("" for switches)
-  std::vector<std::string> positionals;
-  std::vector<std::string> warning_options;  // -W..., -w
-  std::string error;
-};
 
 std::vector<std::string> spelled_options(const std::vector<OptionDef>& defs) {
   std::vector<std::string> out;
@@ -171,9 +61,9 @@ const OptionDef* find_short(const std::vector<OptionDef>& defs, char c) {
   return nullptr;
 }
 
-// Takes the option at args[i] (and its value), advancing i; sets out.error on failure.
+// Takes the option at args[i] (and its value), advancing i; sets `error` on failure.
 void take_option(const std::vector<std::string>& args, std::size_t& i, const std::vector<OptionDef>& defs,
-                 ParsedOptions& out) {
+                 ParsedArgs& out, std::string& error) {
   const std::string& arg = args[i];
   const OptionDef* def = nullptr;
   std::optional<std::string> inline_value;
@@ -191,12 +81,12 @@ void take_option(const std::vector<std::string>& args, std::size_t& i, const std
     }
   }
   if (def == nullptr) {
-    out.error = unknown_option(arg, defs);
+    error = unknown_option(arg, defs);
     return;
   }
   std::string name(def->name);
   if (def->value_name.empty()) {
-    if (inline_value) out.error = "option '--" + name + "' takes no value";
+    if (inline_value) error = "option '--" + name + "' takes no value";
     out.values[name] = "";
     return;
   }
@@ -205,219 +95,91 @@ void take_option(const std::vector<std::string>& args, std::size_t& i, const std
   } else if (i + 1 < args.size()) {
     out.values[name] = args[++i];
   } else {
-    out.error = "option '--" + name + "' needs a value (" + std::string(def->value_name) + ")";
+    error = "option '--" + name + "' needs a value (" + std::string(def->value_name) + ")";
   }
 }
 
-ParsedOptions parse_options(const std::vector<std::string>& args, const std::vector<OptionDef>& defs) {
-  ParsedOptions out;
+// The arguments after the command word, taken apart by `defs`.
+void parse_options(const std::vector<std::string>& args, const std::vector<OptionDef>& defs, ParsedArgs& out,
+                   std::string& error) {
   bool options_done = false;
-  for (std::size_t i = 1; i < args.size() && out.error.empty(); ++i) {
+  for (std::size_t i = 1; i < args.size() && error.empty(); ++i) {
     const std::string& arg = args[i];
     if (!options_done && arg == "--") {
       options_done = true;
     } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
       const bool warning_option = (arg.rfind("-W", 0) == 0 && arg.size() > 2) || arg == "-w";
-      if (warning_option && find_long(defs, "werror") != nullptr) {
+      if (warning_option && find_long(defs, kWarningSwitch) != nullptr) {
         out.warning_options.push_back(arg);
       } else {
-        take_option(args, i, defs, out);
+        take_option(args, i, defs, out, error);
       }
     } else {
       out.positionals.push_back(arg);
     }
   }
-  return out;
 }
 
-std::optional<std::string> value_of(const ParsedOptions& p, std::string_view name) {
-  auto it = p.values.find(name);
-  if (it == p.values.end()) return std::nullopt;
-  return it->second;
+// The value of --NAME=VALUE or --NAME VALUE among the options (before "--").
+std::optional<std::string> scanned_value(const std::vector<std::string>& args, std::string_view name) {
+  const std::string spelled = "--" + std::string(name);
+  std::optional<std::string> found;
+  for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+    if (args[i] == spelled && i + 1 < args.size()) found = args[++i];
+    else if (args[i].rfind(spelled + "=", 0) == 0) found = args[i].substr(spelled.size() + 1);
+  }
+  return found;
 }
 
-bool has(const ParsedOptions& p, std::string_view name) { return p.values.count(name) != 0; }
+// The report format and colour, read first so that every later error is
+// reported as asked; an unknown value is itself a usage error.
+void take_report_options(const std::vector<std::string>& args, Request& request) {
+  if (auto format = scanned_value(args, "diagnostics")) {
+    if (*format == "json") request.args.format = DiagnosticsFormat::Json;
+    else if (*format == "sarif") request.args.format = DiagnosticsFormat::Sarif;
+    else if (*format != "text") request.error = "--diagnostics takes 'text', 'json' or 'sarif', not '" + *format + "'";
+  }
+  if (auto color = scanned_value(args, "color")) {
+    if (*color == "always") request.args.color = ColorMode::Always;
+    else if (*color == "never") request.args.color = ColorMode::Never;
+    else if (*color != "auto" && request.error.empty())
+      request.error = "--color takes 'auto', 'always' or 'never', not '" + *color + "'";
+  }
+}
 
-std::string one_positional(const ParsedOptions& p, std::string_view what, std::string& error) {
-  if (p.positionals.size() == 1) return p.positionals[0];
-  if (p.positionals.empty()) {
-    error = "missing " + std::string(what);
+const CommandSpec* find_command(const std::vector<CommandSpec>& commands, std::string_view word) {
+  for (const CommandSpec& c : commands) {
+    if (c.word == word) return &c;
+  }
+  return nullptr;
+}
+
+// The words an unknown command is compared with for a did-you-mean hint.
+std::vector<std::string> command_words(const std::vector<CommandSpec>& commands) {
+  std::vector<std::string> words;
+  for (const CommandSpec& c : commands) {
+    if (c.hinted) words.emplace_back(c.word);
+  }
+  words.push_back("--help");
+  words.push_back("--version");
+  return words;
+}
+
+// `help` with its arguments: the tool's help, a command's, or the warnings'.
+void help_for(const std::vector<CommandSpec>& commands, const std::vector<std::string>& args, Request& request) {
+  if (args.size() == 1) {
+    request.shown = general_help(commands);
+  } else if (args.size() > 2) {
+    request.error = "'help' takes at most one command, got " + std::to_string(args.size() - 1);
+  } else if (args[1] == "warnings") {
+    request.shown = warnings_help();
+  } else if (const CommandSpec* c = find_command(commands, args[1])) {
+    request.shown = command_help(*c);
   } else {
-    error = "expected one " + std::string(what) + ", got " + std::to_string(p.positionals.size()) + " ('" +
-            p.positionals[1] + "' is one too many)";
-  }
-  return {};
-}
-
-// At most one positional; the current folder when there is none.
-std::string optional_positional(const ParsedOptions& p, std::string_view what, std::string& error) {
-  if (p.positionals.empty()) return ".";
-  return one_positional(p, what, error);
-}
-
-void fill_compile(const ParsedOptions& p, Invocation& inv) {
-  CompileCommandOptions& o = inv.compile;
-  o.route = value_of(p, "route").value_or("");
-  o.train = value_of(p, "train").value_or("");
-  o.no_line = has(p, "no-line");
-  if (auto out = value_of(p, "output")) o.out_dir = *out;
-  o.force = has(p, "force");
-  o.werror = has(p, "werror");
-  o.warnings.all_errors = o.werror;
-  for (const std::string& w : p.warning_options) {
-    if (auto error = take_warning_option(w, o.warnings)) {
-      inv.error = *error;
-      return;
-    }
-  }
-  o.format = inv.format;
-  o.verbose = has(p, "verbose");
-  if (auto max = value_of(p, "max-diagnostics")) {
-    std::size_t n = 0;
-    auto [end, ec] = std::from_chars(max->data(), max->data() + max->size(), n);
-    if (ec != std::errc() || end != max->data() + max->size()) {
-      inv.error = "--max-diagnostics takes a whole number (0 shows all), not '" + *max + "'";
-      return;
-    }
-    o.max_diagnostics = n;
-  }
-  if (inv.command == Command::Check) {
-    o.check_only = true;
-    o.source_dir = optional_positional(p, "DIR or FILE", inv.error);
-  } else {
-    o.source_dir = optional_positional(p, "SOURCEDIR or FILE", inv.error);
+    request.error = "unknown command '" + args[1] + "'";
+    if (auto hint = near_miss(args[1], command_words(commands))) request.error += "; did you mean '" + *hint + "'?";
   }
 }
-
-// A name from the command line becomes part of file names and of the
-// scenario table: it must not be empty, leave the folder or hold a character
-// that no file name can carry.
-std::string bad_name(const ParsedOptions& p, std::string_view option, std::string_view what) {
-  const auto name = value_of(p, option);
-  if (!name) return "";
-  if (name->empty()) return "--" + std::string(option) + " is empty; give " + std::string(what) + " or leave the option out";
-  for (char c : *name) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '/' || c == '\\' || c == ':' || u < 0x20 || u == 0x7F) {
-      return "--" + std::string(option) + " '" + *name + "' holds a character that a file name cannot carry";
-    }
-  }
-  return "";
-}
-
-void fill_init(const ParsedOptions& p, Invocation& inv) {
-  InitOptions& o = inv.init;
-  o.route = value_of(p, "route").value_or("");
-  o.train = value_of(p, "train").value_or("");
-  o.force = has(p, "force");
-  for (const std::string& problem : {bad_name(p, "route", "a route name"), bad_name(p, "train", "a train code")}) {
-    if (!problem.empty()) {
-      inv.error = problem;
-      return;
-    }
-  }
-  o.dir = optional_positional(p, "DIR", inv.error);
-}
-
-void fill_verify(const ParsedOptions& p, Invocation& inv) {
-  VerifyOptions& o = inv.verify;
-  o.route = value_of(p, "route").value_or("");
-  o.train = value_of(p, "train").value_or("");
-  if (auto sources = value_of(p, "sources")) o.sources = *sources;
-  if (p.positionals.empty()) o.paths.emplace_back(".");
-  for (const std::string& path : p.positionals) o.paths.emplace_back(path);
-}
-
-void fill_dump(const ParsedOptions& p, Invocation& inv) {
-  DumpOptions& o = inv.dump;
-  o.json = has(p, "json");
-  if (auto every = value_of(p, "every")) {
-    std::int32_t n = 0;
-    auto [end, ec] = std::from_chars(every->data(), every->data() + every->size(), n);
-    if (ec != std::errc() || end != every->data() + every->size() || n <= 0) {
-      inv.error = "--every takes a whole number of metres above 0, not '" + *every + "'";
-      return;
-    }
-    o.every = n;
-  }
-  if (auto out = value_of(p, "output")) o.output = *out;
-  o.file = one_positional(p, "FILE", inv.error);
-}
-
-// A distance in km: digits with an optional fraction after a full stop.
-std::optional<double> kilometres_of(const std::string& text) {
-  double km = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), km, std::chars_format::fixed);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(km) || km < 0) return std::nullopt;
-  return km;
-}
-
-void fill_plot(const ParsedOptions& p, Invocation& inv) {
-  if (auto out = value_of(p, "output")) inv.plot.output = *out;
-  for (auto [name, km] : {std::pair{"from", &inv.plot.from_km}, std::pair{"to", &inv.plot.to_km}}) {
-    auto value = value_of(p, name);
-    if (!value) continue;
-    *km = kilometres_of(*value);
-    if (!*km) {
-      inv.error = std::string("--") + name + " takes a distance in km of 0 or more, such as 12.5, not '" + *value + "'";
-      return;
-    }
-  }
-  if (inv.plot.from_km && inv.plot.to_km && *inv.plot.from_km >= *inv.plot.to_km) {
-    inv.error = "--from must lie before --to";
-    return;
-  }
-  inv.plot.route = value_of(p, "route").value_or("");
-  inv.plot.train = value_of(p, "train").value_or("");
-  inv.plot.dir = optional_positional(p, "DIR", inv.error);
-}
-
-void fill_decompile(const ParsedOptions& p, Invocation& inv) {
-  DecompileOptions& o = inv.decompile;
-  o.route = value_of(p, "route").value_or("");
-  o.train = value_of(p, "train").value_or("");
-  if (auto out = value_of(p, "output")) o.out_dir = *out;
-  o.force = has(p, "force");
-  o.format = inv.format;
-  o.path = optional_positional(p, "DIR or FILE", inv.error);
-}
-
-void fill_diff(const ParsedOptions& p, Invocation& inv) {
-  DiffOptions& o = inv.diff;
-  o.route = value_of(p, "route").value_or("");
-  o.train = value_of(p, "train").value_or("");
-  o.format = inv.format;
-  constexpr std::size_t kSetsCompared = 2;
-  if (p.positionals.size() == kSetsCompared) {
-    o.before = p.positionals[0];
-    o.after = p.positionals[1];
-  } else if (p.positionals.size() < kSetsCompared) {
-    inv.error = p.positionals.empty() ? "missing OLD and NEW" : "missing NEW";
-  } else {
-    inv.error = "expected OLD and NEW, got " + std::to_string(p.positionals.size()) + " ('" +
-                p.positionals[kSetsCompared] + "' is one too many)";
-  }
-}
-
-constexpr Command kCommands[] = {Command::Init, Command::Check, Command::Compile, Command::Verify,
-                                 Command::Dump, Command::Plot,  Command::Decompile, Command::Diff};
-
-Command command_of(std::string_view word) {
-  if (word == "init") return Command::Init;
-  if (word == "check") return Command::Check;
-  if (word == "verify") return Command::Verify;
-  if (word == "compile") return Command::Compile;
-  if (word == "dump") return Command::Dump;
-  if (word == "plot") return Command::Plot;
-  if (word == "decompile") return Command::Decompile;
-  if (word == "diff") return Command::Diff;
-  if (word == "help") return Command::Help;
-  if (word == "lsp") return Command::Lsp;
-  return Command::None;
-}
-
-// The column where the options' help texts start.
-constexpr std::size_t kHelpColumn = 28;
 
 std::string options_help(const std::vector<OptionDef>& defs) {
   std::string out = "\nOptions:\n";
@@ -430,51 +192,143 @@ std::string options_help(const std::vector<OptionDef>& defs) {
       left += "    ";
     }
     left.append("--").append(s.name);
-    if (!s.value_name.empty()) left.append(s.name == "diagnostics" || s.name == "color" ? "=" : " ").append(s.value_name);
-    if (left.size() < kHelpColumn) left.resize(kHelpColumn, ' ');
-    else left += "  ";
+    // The report options are written with '=', as their values are usually given.
+    if (!s.value_name.empty()) left.append(s.name == kDiagnostics.name || s.name == kColor.name ? "=" : " ").append(s.value_name);
     // A help text of two lines continues under the first.
     std::string help(s.help);
     for (std::size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1)) {
       help.insert(at + 1, std::string(kHelpColumn, ' '));
     }
-    out += left + help + "\n";
+    out += padded(left, kHelpColumn) + help + "\n";
   }
   return out;
 }
 
 }  // namespace
 
-std::string command_name(Command c);
-
-namespace {
-
-std::vector<std::string> command_words() {
-  std::vector<std::string> words;
-  for (Command c : kCommands) words.push_back(command_name(c));
-  words.push_back("help");
-  words.push_back("--help");
-  words.push_back("--version");
-  return words;
+std::vector<OptionDef> with_report_options(std::vector<OptionDef> defs) {
+  defs.insert(defs.end(), {kDiagnostics, kColor, kHelp});
+  return defs;
 }
 
-// `help COMMAND`: the help of that command.
-void help_for(const std::vector<std::string>& args, Invocation& inv) {
-  if (args.size() > 2) {
-    inv.error = "'help' takes at most one command, got " + std::to_string(args.size() - 1);
-    return;
-  }
-  if (args[1] == "warnings") {
-    inv.warnings_help = true;
-    return;
-  }
-  inv.command = command_of(args[1]);
-  if (inv.command != Command::None) return;
-  inv.error = "unknown command '" + args[1] + "'";
-  if (auto hint = near_miss(args[1], command_words())) inv.error += "; did you mean '" + *hint + "'?";
+std::vector<OptionDef> with_diagnostic_options(std::vector<OptionDef> defs) {
+  defs.insert(defs.end(),
+              {
+                  {kWarningSwitch, 0, "", "treat warnings as errors, as -Werror does; -WNAME, -Wno-NAME, -Werror=NAME,\n"
+                                          "-Wno-error=NAME switch one, -w all ('scenario_tool help warnings')"},
+                  {"max-diagnostics", 0, "N", "show at most N diagnostics of one kind (default 20; 0 shows all)"},
+                  {"verbose", 'v', "", "also show each error's status code and position"},
+              });
+  return with_report_options(defs);
 }
 
-}  // namespace
+std::optional<std::string> ParsedArgs::value(std::string_view name) const {
+  auto it = values.find(name);
+  if (it == values.end()) return std::nullopt;
+  return it->second;
+}
+
+bool ParsedArgs::has(std::string_view name) const { return values.count(name) != 0; }
+
+std::string ParsedArgs::one_positional(std::string_view what, std::string& error) const {
+  if (positionals.size() == 1) return positionals[0];
+  if (positionals.empty()) {
+    error = "missing " + std::string(what);
+  } else {
+    error = "expected one " + std::string(what) + ", got " + std::to_string(positionals.size()) + " ('" +
+            positionals[1] + "' is one too many)";
+  }
+  return {};
+}
+
+std::string ParsedArgs::optional_positional(std::string_view what, std::string& error) const {
+  if (positionals.empty()) return ".";
+  return one_positional(what, error);
+}
+
+// A name from the command line becomes part of file names and of the
+// scenario table: it must not be empty, leave the folder or hold a character
+// that no file name can carry.
+bool ParsedArgs::name_ok(std::string_view option, std::string_view what, std::string& error) const {
+  const auto name = value(option);
+  if (!name) return true;
+  if (name->empty()) {
+    error = "--" + std::string(option) + " is empty; give " + std::string(what) + " or leave the option out";
+    return false;
+  }
+  for (char c : *name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || c == ':' || u < 0x20 || u == 0x7F) {
+      error = "--" + std::string(option) + " '" + *name + "' holds a character that a file name cannot carry";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<double> kilometres(std::string_view text) {
+  double km = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), km, std::chars_format::fixed);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(km) || km < 0) return std::nullopt;
+  return km;
+}
+
+CommandSpec help_command() {
+  return {
+      .word = "help",
+      .summary = "show the help of a command, or the warnings (help warnings)",
+      .about = "usage: scenario_tool help [COMMAND | warnings]\n"
+               "\n"
+               "Shows the tool's help, the options of one command, or the list of warnings that\n"
+               "check and compile can give.\n",
+      .exit_status = "\nExit status: 0 the help shown; 2 an unknown command.\n",
+  };
+}
+
+Request read_command_line(const std::vector<CommandSpec>& commands, const std::vector<std::string>& args) {
+  Request request;
+  take_report_options(args, request);
+  if (!request.error.empty()) return request;
+  if (args.empty()) {
+    request.error = "no command given; run 'scenario_tool --help' for the commands";
+    return request;
+  }
+  const std::string& first = args[0];
+  if (first == "--version") {
+    request.shown = version_text();
+    return request;
+  }
+  if (first == "--help" || first == "-h") {
+    request.shown = general_help(commands);
+    return request;
+  }
+  if (first == "help") {
+    help_for(commands, args, request);
+    return request;
+  }
+  const CommandSpec* command = find_command(commands, first);
+  if (command == nullptr || command->run == nullptr) {
+    const char* what = first.size() > 1 && first[0] == '-' ? "option" : "command";
+    request.error = std::string("unknown ") + what + " '" + first + "'";
+    if (auto hint = near_miss(first, command_words(commands))) {
+      request.error += "; did you mean '" + *hint + "'?";
+    } else {
+      request.error += "; run 'scenario_tool --help' for the commands";
+    }
+    return request;
+  }
+  // A command without options of its own still answers --help.
+  parse_options(args, command->options.empty() ? std::vector<OptionDef>{kHelp} : command->options, request.args,
+                request.error);
+  if (!request.error.empty()) {
+    request.error += "; run 'scenario_tool " + std::string(command->word) + " --help' for the options";
+  } else if (request.args.has(kHelp.name)) {
+    request.shown = command_help(*command);
+  } else {
+    request.command = command;
+  }
+  return request;
+}
 
 std::string warnings_help() {
   std::string out =
@@ -483,10 +337,8 @@ std::string warnings_help() {
       "them all off, but those marked as errors by default stay errors until an option names\n"
       "them. None changes the compiled files.\n\n";
   for (const WarningName& w : warning_names()) {
-    std::string left = "  " + std::string(w.name);
-    if (left.size() < 24) left.resize(24, ' ');
-    else left += "  ";
-    out += left + std::string(w.when) + (w.by_default == WarningLevel::Error ? " (an error by default)" : "") + "\n";
+    out += padded("  " + std::string(w.name), kWarningColumn) + std::string(w.when) +
+           (w.by_default == WarningLevel::Error ? " (an error by default)" : "") + "\n";
   }
   return out;
 }
@@ -511,255 +363,26 @@ std::string version_text() {
          kSvgVersion + "\n";
 }
 
-std::string command_name(Command c) {
-  switch (c) {
-    case Command::Init: return "init";
-    case Command::Check: return "check";
-    case Command::Compile: return "compile";
-    case Command::Verify: return "verify";
-    case Command::Dump: return "dump";
-    case Command::Plot: return "plot";
-    case Command::Decompile: return "decompile";
-    case Command::Diff: return "diff";
-    case Command::Help: return "help";
-    case Command::Lsp: return "lsp";
-    case Command::None: break;
-  }
-  return "";
-}
-
-namespace {
-
-// The value of --NAME=VALUE or --NAME VALUE among the options (before "--").
-std::optional<std::string> scanned_value(const std::vector<std::string>& args, std::string_view name) {
-  const std::string spelled = "--" + std::string(name);
-  std::optional<std::string> found;
-  for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
-    if (args[i] == spelled && i + 1 < args.size()) found = args[++i];
-    else if (args[i].rfind(spelled + "=", 0) == 0) found = args[i].substr(spelled.size() + 1);
-  }
-  return found;
-}
-
-// The report format and colour, read first so that every later error is
-// reported as asked; an unknown value is itself a usage error.
-void take_report_options(const std::vector<std::string>& args, Invocation& inv) {
-  if (auto format = scanned_value(args, "diagnostics")) {
-    if (*format == "json") inv.format = DiagnosticsFormat::Json;
-    else if (*format == "sarif") inv.format = DiagnosticsFormat::Sarif;
-    else if (*format != "text") inv.error = "--diagnostics takes 'text', 'json' or 'sarif', not '" + *format + "'";
-  }
-  if (auto color = scanned_value(args, "color")) {
-    if (*color == "always") inv.color = ColorMode::Always;
-    else if (*color == "never") inv.color = ColorMode::Never;
-    else if (*color != "auto" && inv.error.empty())
-      inv.error = "--color takes 'auto', 'always' or 'never', not '" + *color + "'";
-  }
-}
-
-}  // namespace
-
-Invocation parse_command_line(const std::vector<std::string>& args) {
-  Invocation inv;
-  take_report_options(args, inv);
-  if (!inv.error.empty()) return inv;
-  if (args.empty()) {
-    inv.error = "no command given; run 'scenario_tool --help' for the commands";
-    return inv;
-  }
-  const std::string& first = args[0];
-  if (first == "--version") {
-    inv.version = true;
-    return inv;
-  }
-  if (first == "--help" || first == "-h" || first == "help") {
-    inv.help = true;
-    if (first == "help" && args.size() > 1) help_for(args, inv);
-    return inv;
-  }
-  inv.command = command_of(first);
-  if (inv.command == Command::None || inv.command == Command::Help) {
-    inv.command = Command::None;
-    const char* what = first.size() > 1 && first[0] == '-' ? "option" : "command";
-    inv.error = std::string("unknown ") + what + " '" + first + "'";
-    if (auto hint = near_miss(first, command_words())) {
-      inv.error += "; did you mean '" + *hint + "'?";
-    } else {
-      inv.error += "; run 'scenario_tool --help' for the commands";
-    }
-    return inv;
-  }
-  ParsedOptions p = parse_options(args, options_of(inv.command));
-  if (!p.error.empty()) {
-    inv.error = p.error + "; run 'scenario_tool " + command_name(inv.command) + " --help' for the options";
-    return inv;
-  }
-  if (has(p, "help")) {
-    inv.help = true;
-    return inv;
-  }
-  if (inv.command == Command::Init) fill_init(p, inv);
-  if (inv.command == Command::Compile || inv.command == Command::Check) fill_compile(p, inv);
-  if (inv.command == Command::Verify) fill_verify(p, inv);
-  if (inv.command == Command::Dump) fill_dump(p, inv);
-  if (inv.command == Command::Plot) fill_plot(p, inv);
-  if (inv.command == Command::Decompile) fill_decompile(p, inv);
-  if (inv.command == Command::Diff) fill_diff(p, inv);
-  return inv;
-}
-
-const char* const kExitStatusHelp =
-    "\nExit status: 0 clean (warnings alone do not count); 1 errors in the sources or files,\n"
-    "or warnings under --werror; 2 an unusable command line, or a file that cannot be found,\n"
-    "read or written.\n";
-
-// What each command's exit statuses mean, for its own help.
-std::string exit_status_help(Command c) {
-  switch (c) {
-    case Command::Init:
-      return "\nExit status: 0 both sources written; 2 an unusable command line, a source that exists\n"
-             "already (without --force), or a file that cannot be written.\n";
-    case Command::Check:
-    case Command::Compile:
-      return "\nExit status: 0 clean (warnings alone do not count); 1 errors in the sources, or\n"
-             "warnings under --werror; 2 an unusable command line, or a source or file that cannot\n"
-             "be found, read or written.\n";
-    case Command::Verify:
-      return "\nExit status: 0 every file as the compiler writes it; 1 a mismatch found; 2 an unusable\n"
-             "command line, or a file that cannot be found or read.\n";
-    case Command::Dump:
-      return "\nExit status: 0 decoded; 1 a file too short or malformed to decode; 2 an unusable\n"
-             "command line, or a file that cannot be found, read or written.\n";
-    case Command::Plot:
-      return "\nExit status: 0 the picture written; 1 files too short or malformed to draw; 2 an\n"
-             "unusable command line, or a file that cannot be found, read or written.\n";
-    case Command::Decompile:
-      return "\nExit status: 0 the two sources written; 1 files that cannot be rebuilt (nothing written);\n"
-             "2 an unusable command line, a source that exists already (without --force), or a file\n"
-             "that cannot be found, read or written.\n";
-    case Command::Diff:
-      return "\nExit status: 0 the two sets are the same; 1 they differ; 2 an unusable command line, or\n"
-             "a file that cannot be found or read.\n";
-    case Command::Help:
-      return "\nExit status: 0 the help shown; 2 an unknown command.\n";
-    case Command::Lsp:
-      return "\nExit status: 0 after the editor's shutdown and exit; 1 when the input ends or exit\n"
-             "comes without shutdown; 2 an unusable command line.\n";
-    case Command::None: break;
-  }
-  return kExitStatusHelp;
-}
-
-std::string general_help() {
-  return std::string(
-             "usage: scenario_tool <command> [options] ARG\n"
-             "       scenario_tool help COMMAND | --help | --version\n"
-             "\n"
-             "Tools for scenario authors, built on the generator's own compiler.\n"
-             "\n"
-             "Commands:\n"
-             "  init       write a starting pair of sources: the built-in route and train\n"
-             "  check      compile <route>_linea.txt and <route>_<train>-.txt, report, write nothing\n"
-             "  compile    compile the two sources with clear diagnostics and write the three files\n"
-             "  verify     check the sizes, structure and check codes of .sim, .dat and linea.dat files\n"
-             "  dump       decode a .sim, a train .dat or a linea.dat file\n"
-             "  plot       draw the track plan and the gradient and speed profiles as SVG\n"
-             "  decompile  rebuild the two sources from the binary files, only when they compile back\n"
-             "  diff       what changed between two sets of binary files, in source terms\n"
-             "  help       show the help of a command, or the warnings (help warnings)\n"
-             "  lsp        serve an editor: diagnostics as you type, hover, completion, outline\n"
-             "\n"
-             "Every command works on the current folder when given none. Run\n"
-             "'scenario_tool help COMMAND' for the options of a command.\n") +
+std::string general_help(const std::vector<CommandSpec>& commands) {
+  std::string out =
+      "usage: scenario_tool <command> [options] ARG\n"
+      "       scenario_tool help COMMAND | --help | --version\n"
+      "\n"
+      "Tools for scenario authors, built on the generator's own compiler.\n"
+      "\n"
+      "Commands:\n";
+  for (const CommandSpec& c : commands) out += padded("  " + std::string(c.word), kCommandColumn) + std::string(c.summary) + "\n";
+  return out +
+         "\n"
+         "Every command works on the current folder when given none. Run\n"
+         "'scenario_tool help COMMAND' for the options of a command.\n" +
          kExitStatusHelp;
 }
 
-std::string command_help(Command c) {
-  switch (c) {
-    case Command::Init:
-      return "usage: scenario_tool init [options] [DIR]\n"
-             "\n"
-             "Writes a starting pair of sources into DIR (default: the current folder, created\n"
-             "when missing): <route>_linea.txt and <route>_<train>-.txt, byte for byte the\n"
-             "built-in route and train as the generator writes them (CR LF, 8-bit). Compiled\n"
-             "under the built-in names they give the generator's own three files. A file that\n"
-             "already exists is never replaced without --force.\n" +
-             options_help(init_options()) + exit_status_help(c);
-    case Command::Check:
-      return "usage: scenario_tool check [options] [DIR | FILE]\n"
-             "\n"
-             "Compiles the sources in DIR (default: the current folder), or the pair that FILE\n"
-             "(<route>_linea.txt or <route>_<train>-.txt) belongs to, exactly as 'compile' does,\n"
-             "and reports every error and warning. Nothing is written.\n" +
-             options_help(check_options()) + exit_status_help(c);
-    case Command::Compile:
-      return "usage: scenario_tool compile [options] [SOURCEDIR | FILE]\n"
-             "\n"
-             "Compiles the line source <route>_linea.txt and the train source <route>_<train>-.txt\n"
-             "found in SOURCEDIR (default: the current folder), or the pair that the source FILE\n"
-             "belongs to, exactly as the generator does, and writes <route>_linea.dat,\n"
-             "<route>_<train>.sim and <route>_<train>.dat. The sources are never changed. When a\n"
-             "source breaks a rule, the error names the file, line and field, and no file is written.\n" +
-             options_help(compile_options()) + exit_status_help(c);
-    case Command::Verify:
-      return "usage: scenario_tool verify [options] [FILE... | DIR]\n"
-             "\n"
-             "Reads binary files and recomputes what the compiler guarantees: sizes and counts,\n"
-             "type tags, cell kinds, unused fields left 0, the stamp marks and the two check\n"
-             "codes, and the track plan point by point. Files given together, or the three files\n"
-             "of one scenario in DIR (default: the current folder), must also belong together:\n"
-             "the same route length, cell count and names. Each mismatch is reported with its byte offset and field.\n" +
-             options_help(verify_options()) + exit_status_help(c);
-    case Command::Dump:
-      return "usage: scenario_tool dump [options] FILE\n"
-             "\n"
-             "Decodes FILE by its name: <route>_<train>.sim (scenario rows), <route>_linea.dat\n"
-             "(track plan points) or <route>_<train>.dat (train cells and profiles).\n" +
-             options_help(dump_options()) + exit_status_help(c);
-    case Command::Plot:
-      return "usage: scenario_tool plot [options] [DIR | FILE]\n"
-             "\n"
-             "Draws one scenario as one self-contained SVG page: the track plan to scale with\n"
-             "stations, signals, signs and km posts (the chainage a driver reads) labelled, and\n"
-             "under it the elevation (integrated from the gradients), gradient and speed profiles\n"
-             "with tunnels, stations, signals, signs, slow orders and speed boards. When DIR\n"
-             "(default: the current folder), or the source file given instead, holds the two\n"
-             "sources, they are compiled in memory first and nothing else is written; otherwise\n"
-             "the three binary files are read.\n" +
-             options_help(plot_options()) + exit_status_help(c);
-    case Command::Decompile:
-      return "usage: scenario_tool decompile [options] [DIR | FILE]\n"
-             "\n"
-             "Rebuilds <route>_linea.txt and <route>_<train>-.txt from the binary files in DIR\n"
-             "(default: the current folder), or from the scenario that FILE (a .sim, a train .dat\n"
-             "or a linea.dat) belongs to, in the built-in sources' layout. The pair is compiled in\n"
-             "memory and written only when it gives the same files byte for byte; otherwise nothing\n"
-             "is written and every cell, row or plan point it cannot explain is named. See\n"
-             "docs/decompile.md.\n" +
-             options_help(decompile_options()) + exit_status_help(c);
-    case Command::Diff:
-      return "usage: scenario_tool diff [options] OLD NEW\n"
-             "\n"
-             "Compares two sets of binary files (two folders, or a file of each set): the records\n"
-             "added, removed, changed or moved when both sets can be decompiled, else the runs of\n"
-             "cells, rows and plan points that differ.\n" +
-             options_help(diff_options()) + exit_status_help(c);
-    case Command::Help:
-      return "usage: scenario_tool help [COMMAND | warnings]\n"
-             "\n"
-             "Shows the tool's help, the options of one command, or the list of warnings that\n"
-             "check and compile can give.\n" +
-             exit_status_help(c);
-    case Command::Lsp:
-      return "usage: scenario_tool lsp\n"
-             "\n"
-             "Speaks the Language Server Protocol on standard input and output for an editor:\n"
-             "the diagnostics of check as you type, hover, completion, outline, go to\n"
-             "definition, quick fixes and formatting. See docs/editors.md.\n" +
-             exit_status_help(c);
-    case Command::None: break;
-  }
-  return general_help();
+std::string command_help(const CommandSpec& command) {
+  std::string out(command.about);
+  if (!command.options.empty()) out += options_help(command.options);
+  return out + std::string(command.exit_status);
 }
 
 }  // namespace scenario::tool

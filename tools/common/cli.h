@@ -1,18 +1,17 @@
-// The command line of scenario_tool: commands, options, help texts.
+// The command line of scenario_tool: option tables, parsed arguments, help texts, and what a command declares of itself.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
-#include <cstdint>
-#include <filesystem>
+#include <istream>
+#include <map>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "common/warning_names.h"
-
 namespace scenario::tool {
-
-enum class Command { None, Init, Check, Compile, Verify, Dump, Plot, Decompile, Diff, Help, Lsp };
 
 // How messages are written: text on stderr, or JSON lines or one SARIF log on stdout.
 enum class DiagnosticsFormat { Text, Json, Sarif };
@@ -35,97 +34,100 @@ inline constexpr int kExitClean = 0;     // done, nothing to report (or only war
 inline constexpr int kExitProblems = 1;  // errors in the sources or files (or warnings under --werror)
 inline constexpr int kExitUsage = 2;     // an unusable command line, or a file that cannot be read or written
 
-struct CompileCommandOptions {
-  std::string route;  // empty: taken from the file names
-  std::string train;  // empty: taken from the file names
-  bool no_line = false;
-  std::optional<std::filesystem::path> out_dir;
-  bool force = false;
-  bool werror = false;
-  DiagnosticsFormat format = DiagnosticsFormat::Text;
-  bool verbose = false;                // -v: status codes and positions in the text output
-  bool color = false;                  // colour in the text output (decided from --color and the terminal)
-  std::size_t max_diagnostics = 20;    // of one name; 0: all
-  WarningSettings warnings;         // -Wno-NAME, -Werror=NAME (and --werror)
-  bool check_only = false;          // `check`: report, write nothing
-  std::filesystem::path source_dir;  // a folder, or one of the two source files
+// Diagnostics of one name shown when --max-diagnostics is not given; the
+// language server reports as check does.
+inline constexpr std::size_t kDefaultMaxDiagnostics = 20;
+
+// One option of a command, as parsed and as its help shows it.
+struct OptionDef {
+  std::string_view name;  // long name without the dashes
+  char short_name = 0;
+  std::string_view value_name;  // empty: a switch without value
+  std::string_view help;
 };
 
-struct InitOptions {
-  std::string route;  // empty: the built-in route name
-  std::string train;  // empty: the built-in train code
-  bool force = false;
-  std::filesystem::path dir;
-};
+// The command's own options followed by the report options every command
+// takes: --diagnostics, --color, --help.
+std::vector<OptionDef> with_report_options(std::vector<OptionDef> defs);
 
-struct VerifyOptions {
-  std::string route;  // with a folder: which scenario, when it holds more than one
-  std::string train;
-  std::vector<std::filesystem::path> paths;  // files, or one folder
-  std::optional<std::filesystem::path> sources;  // --sources: compare with what these sources compile to
-};
+// The same with the options that shape the diagnostics of check and compile
+// before them: --werror (which also lets -W... and -w through), --max-diagnostics, -v.
+std::vector<OptionDef> with_diagnostic_options(std::vector<OptionDef> defs);
 
-struct DumpOptions {
-  bool json = false;
-  std::int32_t every = 1000;  // metres between the line plan points shown
-  std::filesystem::path file;
-  std::optional<std::filesystem::path> output;  // absent or "-": standard output
-};
-
-struct PlotOptions {
-  std::string route;  // which scenario, when the folder holds more than one
-  std::string train;
-  std::optional<std::filesystem::path> output;  // "-": standard output
-  std::optional<double> from_km;  // the stretch to draw, in km of route distance
-  std::optional<double> to_km;
-  std::filesystem::path dir;
-};
-
-struct DecompileOptions {
-  std::string route;  // with a folder: which scenario, when it holds more than one
-  std::string train;
-  std::optional<std::filesystem::path> out_dir;  // absent: the folder of the files
-  bool force = false;                            // replace sources that exist already
-  DiagnosticsFormat format = DiagnosticsFormat::Text;
-  bool color = false;          // colour in the text output (decided from --color and the terminal)
-  std::filesystem::path path;  // a folder, or one of the three files
-};
-
-struct DiffOptions {
-  std::string route;  // with a folder: which scenario, when it holds more than one
-  std::string train;
-  DiagnosticsFormat format = DiagnosticsFormat::Text;
-  std::filesystem::path before;  // OLD: a folder, or one of its three files
-  std::filesystem::path after;   // NEW
-};
-
-// What the command line asks for. When `error` is not empty the arguments are
-// unusable and `error` says why (with a hint where one helps).
-struct Invocation {
-  Command command = Command::None;
-  bool help = false;
-  bool version = false;
-  bool warnings_help = false;  // `help warnings`
-  std::string error;
-  // Read from the command line even when it is unusable, so that the usage
-  // error itself is reported in the format asked for.
+// A command line taken apart by one command's options.
+struct ParsedArgs {
+  std::map<std::string, std::string, std::less<>> values;  // long name -> value ("" for switches)
+  std::vector<std::string> positionals;
+  std::vector<std::string> warning_options;  // -W..., -w, for the commands that take --werror
+  // Read before anything else, so that every usage error is reported as asked.
   DiagnosticsFormat format = DiagnosticsFormat::Text;
   ColorMode color = ColorMode::Auto;
-  InitOptions init;
-  VerifyOptions verify;
-  CompileCommandOptions compile;
-  DumpOptions dump;
-  PlotOptions plot;
-  DecompileOptions decompile;
-  DiffOptions diff;
+
+  std::optional<std::string> value(std::string_view name) const;
+  bool has(std::string_view name) const;
+  // Exactly one positional, named `what` in the error.
+  std::string one_positional(std::string_view what, std::string& error) const;
+  // At most one positional; the current folder when there is none.
+  std::string optional_positional(std::string_view what, std::string& error) const;
+  // False, with the reason in `error`, when the value of --`option` cannot be
+  // part of a file name; `what` names what the option gives.
+  bool name_ok(std::string_view option, std::string_view what, std::string& error) const;
+};
+
+// A whole number spelled with digits only, within N's range.
+template <typename N>
+std::optional<N> whole_number(std::string_view text) {
+  N n = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return n;
+}
+
+// A distance in km of 0 or more: digits with an optional fraction after a full stop.
+std::optional<double> kilometres(std::string_view text);
+
+// The streams a command runs with, and whether its text messages are
+// coloured (decided from --color, the terminal and NO_COLOR).
+struct Console {
+  std::istream& in;
+  std::ostream& out;
+  std::ostream& err;
+  bool color = false;
+};
+
+// One command as the tool knows it: the word that names it, its help and
+// its options, and the function that reads its options and runs it.
+struct CommandSpec {
+  std::string_view word;
+  std::string_view summary;  // its line in the general help
+  std::string_view about;    // the usage line, a blank line and what it does
+  // Empty: the command takes --help only, and its help shows no options.
+  std::vector<OptionDef> options{};
+  std::string_view exit_status{};  // what its exit statuses mean, for its help
+  // Reads the command's options from `args` and runs it, returning the exit
+  // status; an unusable option leaves the reason in `error` and runs nothing.
+  // None for help, which the command line itself answers.
+  int (*run)(const ParsedArgs& args, const Console& console, std::string& error) = nullptr;
+  // Offered in the did-you-mean hint of an unknown command.
+  bool hinted = true;
+};
+
+// `help`: the tool's help, a command's or the warnings'.
+CommandSpec help_command();
+
+// What a command line asks for, read against the tool's commands.
+struct Request {
+  const CommandSpec* command = nullptr;  // the command to run; none when `shown` answers the line
+  std::string shown;                     // the help or version text asked for
+  ParsedArgs args;                       // the report options are read even from an unusable line
+  std::string error;                     // not empty: the line is unusable, and why (with a hint)
 };
 
 // `args` excludes the program name.
-Invocation parse_command_line(const std::vector<std::string>& args);
+Request read_command_line(const std::vector<CommandSpec>& commands, const std::vector<std::string>& args);
 
-std::string general_help();
-std::string command_help(Command c);
-std::string command_name(Command c);
+std::string general_help(const std::vector<CommandSpec>& commands);
+std::string command_help(const CommandSpec& command);
 std::string version_text();
 std::string warnings_help();
 

@@ -1,5 +1,8 @@
-// Tests of the command line: options of each command, usage errors with hints, help.
+// Tests of the command line: usage errors with hints, help, and what a command's entry in the list gives it.
 #include "common/cli.h"
+
+#include <iostream>
+#include <sstream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -55,6 +58,8 @@ TEST(CommandLine, UsageErrorsExitTwoWithAHint) {
        "unknown option '--rute' (did you mean '--route'?); run 'scenario_tool diff --help' for the options"},
       {{"diff", "--force", "a", "b"}, "unknown option '--force'; run 'scenario_tool diff --help' for the options"},
       {{"diff", "--color=sometimes", "a", "b"}, "--color takes 'auto', 'always' or 'never', not 'sometimes'"},
+      {{"lsp", "--hlp"}, "unknown option '--hlp' (did you mean '--help'?); run 'scenario_tool lsp --help' for the options"},
+      {{"ls"}, "unknown command 'ls'; run 'scenario_tool --help' for the commands"},
   };
   for (const UsageCase& c : cases) {
     RunResult r = run_tool(c.args);
@@ -62,62 +67,6 @@ TEST(CommandLine, UsageErrorsExitTwoWithAHint) {
     EXPECT_EQ(r.err, std::string("scenario_tool: error: ") + c.error + "\n");
     EXPECT_EQ(r.out, "");
   }
-}
-
-TEST(CommandLine, CompileOptionsInBothSpellings) {
-  Invocation inv = parse_command_line({"compile", "--route", "R", "--train=T", "--no-line", "-o", "out",
-                                       "--force", "--werror", "--diagnostics", "json", "src"});
-  ASSERT_EQ(inv.error, "");
-  EXPECT_EQ(inv.command, Command::Compile);
-  EXPECT_EQ(inv.compile.route, "R");
-  EXPECT_EQ(inv.compile.train, "T");
-  EXPECT_TRUE(inv.compile.no_line && inv.compile.force && inv.compile.werror);
-  EXPECT_EQ(inv.compile.format, DiagnosticsFormat::Json);
-  EXPECT_EQ(inv.compile.out_dir.value_or(""), "out");
-  EXPECT_EQ(inv.compile.source_dir, "src");
-
-  Invocation plain = parse_command_line({"compile", "src"});
-  EXPECT_FALSE(plain.compile.no_line || plain.compile.force || plain.compile.werror);
-  EXPECT_EQ(plain.compile.format, DiagnosticsFormat::Text);
-  EXPECT_FALSE(plain.compile.out_dir.has_value());
-}
-
-TEST(CommandLine, DumpAndPlotOptions) {
-  Invocation d = parse_command_line({"dump", "--json", "--every=250", "--", "-odd.dat"});
-  ASSERT_EQ(d.error, "");
-  EXPECT_TRUE(d.dump.json);
-  EXPECT_EQ(d.dump.every, 250);
-  EXPECT_EQ(d.dump.file, "-odd.dat") << "after -- every argument is a name";
-
-  Invocation p = parse_command_line({"plot", "-o", "x.svg", "dir"});
-  ASSERT_EQ(p.error, "");
-  EXPECT_EQ(p.plot.output.value_or(""), "x.svg");
-  EXPECT_EQ(p.plot.dir, "dir");
-}
-
-TEST(CommandLine, DecompileAndDiffOptions) {
-  Invocation d = parse_command_line({"decompile", "--route", "R", "--train=T", "-oout", "--force",
-                                     "--diagnostics=sarif", "files"});
-  ASSERT_EQ(d.error, "");
-  EXPECT_EQ(d.command, Command::Decompile);
-  EXPECT_EQ(d.decompile.route, "R");
-  EXPECT_EQ(d.decompile.train, "T");
-  EXPECT_EQ(d.decompile.out_dir.value_or(""), "out");
-  EXPECT_TRUE(d.decompile.force);
-  EXPECT_EQ(d.decompile.format, DiagnosticsFormat::Sarif);
-  EXPECT_EQ(d.decompile.path, "files");
-  Invocation plain = parse_command_line({"decompile"});
-  ASSERT_EQ(plain.error, "");
-  EXPECT_FALSE(plain.decompile.out_dir || plain.decompile.force);
-  EXPECT_EQ(plain.decompile.path, ".");
-
-  Invocation f = parse_command_line({"diff", "--diagnostics", "json", "--route=R", "before", "--", "-after"});
-  ASSERT_EQ(f.error, "");
-  EXPECT_EQ(f.command, Command::Diff);
-  EXPECT_EQ(f.diff.format, DiagnosticsFormat::Json);
-  EXPECT_EQ(f.diff.route, "R");
-  EXPECT_EQ(f.diff.before, "before");
-  EXPECT_EQ(f.diff.after, "-after");
 }
 
 TEST(CommandLine, HelpForTheToolAndEachCommand) {
@@ -187,24 +136,51 @@ TEST(CommandLine, ExitStatusesInEveryHelp) {
   }
 }
 
-TEST(CommandLine, EveryCommandDefaultsToTheCurrentFolder) {
-  Invocation c = parse_command_line({"check", "--werror"});
-  ASSERT_EQ(c.error, "");
-  EXPECT_EQ(c.command, Command::Check);
-  EXPECT_TRUE(c.compile.check_only && c.compile.werror);
-  EXPECT_EQ(c.compile.source_dir, ".");
-  Invocation i = parse_command_line({"init", "--route", "Linea_Nuova", "--train", "T9", "--force"});
-  ASSERT_EQ(i.error, "");
-  EXPECT_EQ(i.init.route, "Linea_Nuova");
-  EXPECT_EQ(i.init.train, "T9");
-  EXPECT_TRUE(i.init.force);
-  EXPECT_EQ(i.init.dir, ".");
-  Invocation v = parse_command_line({"verify", "a.sim", "b.dat"});
-  ASSERT_EQ(v.error, "");
-  EXPECT_EQ(v.verify.paths.size(), 2u);
-  EXPECT_EQ(parse_command_line({"verify"}).verify.paths, std::vector<fs::path>{"."});
-  EXPECT_EQ(parse_command_line({"plot"}).plot.dir, ".");
-  EXPECT_EQ(parse_command_line({"compile", "-oout"}).compile.source_dir, ".");
+// A command is what its entry in the list says: the general help lists it,
+// `help WORD` and `WORD --help` show its help, an unknown word is steered
+// to it unless it asks not to be, and its options reach its run function.
+TEST(CommandLine, ACommandIsItsEntryInTheList) {
+  const auto greet = [](const ParsedArgs& args, const Console& console, std::string& error) {
+    const std::string name = args.one_positional("NAME", error);
+    if (!error.empty()) return kExitUsage;
+    console.out << (args.has("loud") ? "HELLO " : "hello ") << name << "\n";
+    return kExitClean;
+  };
+  const std::vector<CommandSpec> commands = {
+      {.word = "greet",
+       .summary = "say hello",
+       .about = "usage: scenario_tool greet [options] NAME\n",
+       .options = with_report_options({{"loud", 'l', "", "shout"}}),
+       .exit_status = "\nExit status: 0 greeted.\n",
+       .run = greet},
+      help_command(),
+      {.word = "quiet", .summary = "not suggested", .about = "usage: scenario_tool quiet\n", .run = greet,
+       .hinted = false},
+  };
+  EXPECT_NE(general_help(commands).find("Commands:\n  greet      say hello\n  help       show the help of a command"),
+            std::string::npos);
+  const std::string help = command_help(commands[0]);
+  EXPECT_EQ(help.substr(0, help.find("\nOptions:\n")), "usage: scenario_tool greet [options] NAME\n");
+  EXPECT_NE(help.find("\n  -l, --loud                shout\n"), std::string::npos) << help;
+  EXPECT_EQ(help.substr(help.size() - 25), "\nExit status: 0 greeted.\n");
+  EXPECT_EQ(command_help(commands[2]), "usage: scenario_tool quiet\n") << "no options, no options table";
+  EXPECT_EQ(read_command_line(commands, {"help", "greet"}).shown, help);
+  EXPECT_EQ(read_command_line(commands, {"greet", "-l", "--help"}).shown, help);
+  EXPECT_EQ(read_command_line(commands, {"quiet", "--hlp"}).error,
+            "unknown option '--hlp' (did you mean '--help'?); run 'scenario_tool quiet --help' for the options");
+  EXPECT_EQ(read_command_line(commands, {"gret"}).error, "unknown command 'gret'; did you mean 'greet'?");
+  EXPECT_EQ(read_command_line(commands, {"quet"}).error,
+            "unknown command 'quet'; run 'scenario_tool --help' for the commands");
+
+  const Request r = read_command_line(commands, {"greet", "--loud", "--color=never", "you"});
+  ASSERT_EQ(r.error, "");
+  ASSERT_EQ(r.command, &commands[0]);
+  EXPECT_EQ(r.args.color, ColorMode::Never);
+  std::ostringstream out, err;
+  std::string error;
+  EXPECT_EQ(r.command->run(r.args, Console{std::cin, out, err}, error), kExitClean);
+  EXPECT_EQ(out.str(), "HELLO you\n");
+  EXPECT_EQ(error, "");
 }
 
 // --color=auto colours only on a terminal without NO_COLOR; always and

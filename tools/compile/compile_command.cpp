@@ -126,4 +126,97 @@ int run_compile(const CompileCommandOptions& options, std::ostream& out, std::os
   return errors == 0 ? kExitClean : kExitProblems;
 }
 
+CompileCommandOptions compile_options_of(const ParsedArgs& args, bool check_only, std::string& error) {
+  CompileCommandOptions o;
+  o.route = args.value("route").value_or("");
+  o.train = args.value("train").value_or("");
+  o.no_line = args.has("no-line");
+  if (auto out = args.value("output")) o.out_dir = *out;
+  o.force = args.has("force");
+  o.werror = args.has("werror");
+  o.warnings.all_errors = o.werror;
+  for (const std::string& w : args.warning_options) {
+    if (auto problem = take_warning_option(w, o.warnings)) {
+      error = *problem;
+      return o;
+    }
+  }
+  o.format = args.format;
+  o.verbose = args.has("verbose");
+  if (auto max = args.value("max-diagnostics")) {
+    const auto n = whole_number<std::size_t>(*max);
+    if (!n) {
+      error = "--max-diagnostics takes a whole number (0 shows all), not '" + *max + "'";
+      return o;
+    }
+    o.max_diagnostics = *n;
+  }
+  o.check_only = check_only;
+  o.source_dir = args.optional_positional(check_only ? "DIR or FILE" : "SOURCEDIR or FILE", error);
+  return o;
+}
+
+namespace {
+
+// check and compile report alike, so their exit statuses mean the same.
+constexpr std::string_view kCompileExitStatus =
+    "\nExit status: 0 clean (warnings alone do not count); 1 errors in the sources, or\n"
+    "warnings under --werror; 2 an unusable command line, or a source or file that cannot\n"
+    "be found, read or written.\n";
+
+int run_compile_line(const ParsedArgs& args, const Console& console, bool check_only, std::string& error) {
+  CompileCommandOptions options = compile_options_of(args, check_only, error);
+  if (!error.empty()) return kExitUsage;
+  options.color = console.color;
+  return run_compile(options, console.out, console.err);
+}
+
+}  // namespace
+
+CommandSpec check_command() {
+  return {
+      .word = "check",
+      .summary = "compile <route>_linea.txt and <route>_<train>-.txt, report, write nothing",
+      .about = "usage: scenario_tool check [options] [DIR | FILE]\n"
+               "\n"
+               "Compiles the sources in DIR (default: the current folder), or the pair that FILE\n"
+               "(<route>_linea.txt or <route>_<train>-.txt) belongs to, exactly as 'compile' does,\n"
+               "and reports every error and warning. Nothing is written.\n",
+      .options = with_diagnostic_options({
+          {"route", 0, "NAME", "route name; needed when DIR holds more than one line source"},
+          {"train", 0, "CODE", "train code; needed when DIR holds more than one train source"},
+          {"no-line", 0, "", "do not compile the track plan (its curve checks are skipped too)"},
+      }),
+      .exit_status = kCompileExitStatus,
+      .run = [](const ParsedArgs& args, const Console& console, std::string& error) {
+        return run_compile_line(args, console, true, error);
+      },
+  };
+}
+
+CommandSpec compile_command() {
+  return {
+      .word = "compile",
+      .summary = "compile the two sources with clear diagnostics and write the three files",
+      .about = "usage: scenario_tool compile [options] [SOURCEDIR | FILE]\n"
+               "\n"
+               "Compiles the line source <route>_linea.txt and the train source <route>_<train>-.txt\n"
+               "found in SOURCEDIR (default: the current folder), or the pair that the source FILE\n"
+               "belongs to, exactly as the generator does, and writes <route>_linea.dat,\n"
+               "<route>_<train>.sim and <route>_<train>.dat. The sources are never changed. When a\n"
+               "source breaks a rule, the error names the file, line and field, and no file is written.\n",
+      .options = with_diagnostic_options({
+          {"route", 0, "NAME", "route name; needed when SOURCEDIR holds more than one line source"},
+          {"train", 0, "CODE", "train code; needed when SOURCEDIR holds more than one train source"},
+          {"no-line", 0, "", "do not compile the track plan; <route>_linea.dat is not written"},
+          {"output", 'o', "OUTDIR", "directory for the three binary files, created when missing (default: SOURCEDIR)"},
+          {"force", 0, "", "write the files even when the sources have errors, as the generator does"},
+      }),
+      .exit_status = kCompileExitStatus,
+      .run = [](const ParsedArgs& args, const Console& console, std::string& error) {
+        return run_compile_line(args, console, false, error);
+      },
+  };
+}
+
 }  // namespace scenario::tool

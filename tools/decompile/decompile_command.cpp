@@ -67,4 +67,45 @@ int run_decompile(const DecompileOptions& options, std::ostream& out, std::ostre
   return kExitClean;
 }
 
+DecompileOptions decompile_options_of(const ParsedArgs& args, std::string& error) {
+  DecompileOptions o;
+  o.route = args.value("route").value_or("");
+  o.train = args.value("train").value_or("");
+  if (auto out = args.value("output")) o.out_dir = *out;
+  o.force = args.has("force");
+  o.format = args.format;
+  o.path = args.optional_positional("DIR or FILE", error);
+  return o;
+}
+
+CommandSpec decompile_command() {
+  return {
+      .word = "decompile",
+      .summary = "rebuild the two sources from the binary files, only when they compile back",
+      .about = "usage: scenario_tool decompile [options] [DIR | FILE]\n"
+               "\n"
+               "Rebuilds <route>_linea.txt and <route>_<train>-.txt from the binary files in DIR\n"
+               "(default: the current folder), or from the scenario that FILE (a .sim, a train .dat\n"
+               "or a linea.dat) belongs to, in the built-in sources' layout. The pair is compiled in\n"
+               "memory and written only when it gives the same files byte for byte; otherwise nothing\n"
+               "is written and every cell, row or plan point it cannot explain is named. See\n"
+               "docs/decompile.md.\n",
+      .options = with_report_options({
+          {"route", 0, "NAME", "with a folder: the route, when it holds more than one scenario"},
+          {"train", 0, "CODE", "with a folder: the train, when it holds more than one scenario"},
+          {"output", 'o', "OUTDIR", "directory for the two sources, created when missing (default: the files' folder)"},
+          {"force", 0, "", "replace source files that already exist"},
+      }),
+      .exit_status = "\nExit status: 0 the two sources written; 1 files that cannot be rebuilt (nothing written);\n"
+                     "2 an unusable command line, a source that exists already (without --force), or a file\n"
+                     "that cannot be found, read or written.\n",
+      .run = [](const ParsedArgs& args, const Console& console, std::string& error) {
+        DecompileOptions options = decompile_options_of(args, error);
+        if (!error.empty()) return kExitUsage;
+        options.color = console.color;
+        return run_decompile(options, console.out, console.err);
+      },
+  };
+}
+
 }  // namespace scenario::tool

@@ -227,4 +227,45 @@ int run_diff(const DiffOptions& options, std::ostream& out) {
   return changes.empty() ? kExitClean : kExitProblems;
 }
 
+DiffOptions diff_options_of(const ParsedArgs& args, std::string& error) {
+  DiffOptions o;
+  o.route = args.value("route").value_or("");
+  o.train = args.value("train").value_or("");
+  o.format = args.format;
+  constexpr std::size_t kSetsCompared = 2;
+  const std::vector<std::string>& sets = args.positionals;
+  if (sets.size() == kSetsCompared) {
+    o.before = sets[0];
+    o.after = sets[1];
+  } else if (sets.size() < kSetsCompared) {
+    error = sets.empty() ? "missing OLD and NEW" : "missing NEW";
+  } else {
+    error = "expected OLD and NEW, got " + std::to_string(sets.size()) + " ('" + sets[kSetsCompared] +
+            "' is one too many)";
+  }
+  return o;
+}
+
+CommandSpec diff_command() {
+  return {
+      .word = "diff",
+      .summary = "what changed between two sets of binary files, in source terms",
+      .about = "usage: scenario_tool diff [options] OLD NEW\n"
+               "\n"
+               "Compares two sets of binary files (two folders, or a file of each set): the records\n"
+               "added, removed, changed or moved when both sets can be decompiled, else the runs of\n"
+               "cells, rows and plan points that differ.\n",
+      .options = with_report_options({
+          {"route", 0, "NAME", "with folders: the route, when they hold more than one scenario"},
+          {"train", 0, "CODE", "with folders: the train, when they hold more than one scenario"},
+      }),
+      .exit_status = "\nExit status: 0 the two sets are the same; 1 they differ; 2 an unusable command line, or\n"
+                     "a file that cannot be found or read.\n",
+      .run = [](const ParsedArgs& args, const Console& console, std::string& error) {
+        const DiffOptions options = diff_options_of(args, error);
+        return error.empty() ? run_diff(options, console.out) : kExitUsage;
+      },
+  };
+}
+
 }  // namespace scenario::tool

@@ -1,6 +1,7 @@
 // scenario_tool diff: what changed between two sets of binary files, in source terms where they can be rebuilt.
 #pragma once
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -9,6 +10,17 @@
 #include "compiler/memorizza_percorso.h"
 
 namespace scenario::tool {
+
+struct DiffOptions {
+  std::string route;  // with a folder: which scenario, when it holds more than one
+  std::string train;
+  DiagnosticsFormat format = DiagnosticsFormat::Text;
+  std::filesystem::path before;  // OLD: a folder, or one of its three files
+  std::filesystem::path after;   // NEW
+};
+
+// The options of diff read from its command line; a usage error in `error`.
+DiffOptions diff_options_of(const ParsedArgs& args, std::string& error);
 
 // One change: a record added, removed, changed or moved (through the
 // decompiler), or a run of cells, rows or plan points that differ.
@@ -27,5 +39,7 @@ std::vector<Change> differenze_tra(const BinaryFiles& before, const BinaryFiles&
 // a note per change. Exit 0 when equal, 1 when they differ; a file that
 // cannot be read is thrown as Failure (exit 2).
 int run_diff(const DiffOptions& options, std::ostream& out);
+
+CommandSpec diff_command();
 
 }  // namespace scenario::tool

@@ -298,4 +298,44 @@ void dump_bytes(FileKind kind, std::string_view bytes, const std::string& name, 
   }
 }
 
+DumpOptions dump_options_of(const ParsedArgs& args, std::string& error) {
+  DumpOptions o;
+  o.json = args.has("json");
+  if (auto every = args.value("every")) {
+    const auto n = whole_number<std::int32_t>(*every);
+    if (!n || *n <= 0) {
+      error = "--every takes a whole number of metres above 0, not '" + *every + "'";
+      return o;
+    }
+    o.every = *n;
+  }
+  if (auto out = args.value("output")) o.output = *out;
+  o.file = args.one_positional("FILE", error);
+  return o;
+}
+
+CommandSpec dump_command() {
+  return {
+      .word = "dump",
+      .summary = "decode a .sim, a train .dat or a linea.dat file",
+      .about = "usage: scenario_tool dump [options] FILE\n"
+               "\n"
+               "Decodes FILE by its name: <route>_<train>.sim (scenario rows), <route>_linea.dat\n"
+               "(track plan points) or <route>_<train>.dat (train cells and profiles).\n",
+      .options = with_report_options({
+          {"json", 0, "", "print JSON instead of text"},
+          {"every", 0, "N", "for a linea.dat: show a point every N metres (default 1000)"},
+          {"output", 'o', "FILE", "write to FILE instead of standard output ('-')"},
+      }),
+      .exit_status = "\nExit status: 0 decoded; 1 a file too short or malformed to decode; 2 an unusable\n"
+                     "command line, or a file that cannot be found, read or written.\n",
+      .run = [](const ParsedArgs& args, const Console& console, std::string& error) {
+        const DumpOptions options = dump_options_of(args, error);
+        if (!error.empty()) return kExitUsage;
+        run_dump(options, console.out);
+        return kExitClean;
+      },
+  };
+}
+
 }  // namespace scenario::tool

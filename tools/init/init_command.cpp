@@ -36,4 +36,39 @@ int run_init(const InitOptions& options, std::ostream& out, std::ostream& /*err*
   return kExitClean;
 }
 
+InitOptions init_options_of(const ParsedArgs& args, std::string& error) {
+  InitOptions o;
+  o.route = args.value("route").value_or("");
+  o.train = args.value("train").value_or("");
+  o.force = args.has("force");
+  if (!args.name_ok("route", "a route name", error) || !args.name_ok("train", "a train code", error)) return o;
+  o.dir = args.optional_positional("DIR", error);
+  return o;
+}
+
+CommandSpec init_command() {
+  return {
+      .word = "init",
+      .summary = "write a starting pair of sources: the built-in route and train",
+      .about = "usage: scenario_tool init [options] [DIR]\n"
+               "\n"
+               "Writes a starting pair of sources into DIR (default: the current folder, created\n"
+               "when missing): <route>_linea.txt and <route>_<train>-.txt, byte for byte the\n"
+               "built-in route and train as the generator writes them (CR LF, 8-bit). Compiled\n"
+               "under the built-in names they give the generator's own three files. A file that\n"
+               "already exists is never replaced without --force.\n",
+      .options = with_report_options({
+          {"route", 0, "NAME", "route name of the new sources (default: Castrovelde_Ardis)"},
+          {"train", 0, "CODE", "train code of the new sources (default: R31708)"},
+          {"force", 0, "", "replace source files that already exist"},
+      }),
+      .exit_status = "\nExit status: 0 both sources written; 2 an unusable command line, a source that exists\n"
+                     "already (without --force), or a file that cannot be written.\n",
+      .run = [](const ParsedArgs& args, const Console& console, std::string& error) {
+        const InitOptions options = init_options_of(args, error);
+        return error.empty() ? run_init(options, console.out, console.err) : kExitUsage;
+      },
+  };
+}
+
 }  // namespace scenario::tool

@@ -35,4 +35,23 @@ int run_lsp(std::istream& in, std::ostream& out) {
   return server.exit_status();
 }
 
+CommandSpec lsp_command() {
+  return {
+      .word = "lsp",
+      .summary = "serve an editor: diagnostics as you type, hover, completion, outline",
+      .about = "usage: scenario_tool lsp\n"
+               "\n"
+               "Speaks the Language Server Protocol on standard input and output for an editor:\n"
+               "the diagnostics of check as you type, hover, completion, outline, go to\n"
+               "definition, quick fixes and formatting. See docs/editors.md.\n",
+      .exit_status = "\nExit status: 0 after the editor's shutdown and exit; 1 when the input ends or exit\n"
+                     "comes without shutdown; 2 an unusable command line.\n",
+      .run = [](const ParsedArgs& /*args*/, const Console& console, std::string& /*error*/) {
+        return run_lsp(console.in, console.out);
+      },
+      // Started by editors, not typed: an unknown command is not steered to it.
+      .hinted = false,
+  };
+}
+
 }  // namespace scenario::tool

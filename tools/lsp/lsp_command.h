@@ -4,10 +4,14 @@
 #include <istream>
 #include <ostream>
 
+#include "common/cli.h"
+
 namespace scenario::tool {
 
 // Serves one editor over `in` and `out` until `exit` or the end of `in`.
 // Returns 0 after shutdown and exit, 1 otherwise.
 int run_lsp(std::istream& in, std::ostream& out);
+
+CommandSpec lsp_command();
 
 }  // namespace scenario::tool

@@ -8,7 +8,7 @@
 namespace scenario::tool::lsp {
 
 AnalysisOptions server_analysis_options() {
-  return AnalysisOptions{.plan = PlanBytes::Skipped, .max_per_name = CompileCommandOptions{}.max_diagnostics};
+  return AnalysisOptions{.plan = PlanBytes::Skipped, .max_per_name = kDefaultMaxDiagnostics};
 }
 
 namespace {

@@ -135,4 +135,56 @@ int run_plot(const PlotOptions& options, std::ostream& out, std::ostream& err) {
   return kExitClean;
 }
 
+PlotOptions plot_options_of(const ParsedArgs& args, std::string& error) {
+  PlotOptions o;
+  if (auto out = args.value("output")) o.output = *out;
+  for (auto [name, km] : {std::pair{"from", &o.from_km}, std::pair{"to", &o.to_km}}) {
+    auto value = args.value(name);
+    if (!value) continue;
+    *km = kilometres(*value);
+    if (!*km) {
+      error = std::string("--") + name + " takes a distance in km of 0 or more, such as 12.5, not '" + *value + "'";
+      return o;
+    }
+  }
+  if (o.from_km && o.to_km && *o.from_km >= *o.to_km) {
+    error = "--from must lie before --to";
+    return o;
+  }
+  o.route = args.value("route").value_or("");
+  o.train = args.value("train").value_or("");
+  o.dir = args.optional_positional("DIR", error);
+  return o;
+}
+
+CommandSpec plot_command() {
+  return {
+      .word = "plot",
+      .summary = "draw the track plan and the gradient and speed profiles as SVG",
+      .about = "usage: scenario_tool plot [options] [DIR | FILE]\n"
+               "\n"
+               "Draws one scenario as one self-contained SVG page: the track plan to scale with\n"
+               "stations, signals, signs and km posts (the chainage a driver reads) labelled, and\n"
+               "under it the elevation (integrated from the gradients), gradient and speed profiles\n"
+               "with tunnels, stations, signals, signs, slow orders and speed boards. When DIR\n"
+               "(default: the current folder), or the source file given instead, holds the two\n"
+               "sources, they are compiled in memory first and nothing else is written; otherwise\n"
+               "the three binary files are read.\n",
+      .options = with_report_options({
+          {"route", 0, "NAME", "the route, when DIR holds more than one scenario"},
+          {"train", 0, "CODE", "the train, when DIR holds more than one scenario"},
+          {"output", 'o', "FILE.svg", "where to write the picture, '-' for standard output "
+                                      "(default: DIR/<route>_<train>.svg)"},
+          {"from", 0, "KM", "draw the stretch from KM (route distance; default: the start)"},
+          {"to", 0, "KM", "draw the stretch up to KM (route distance; default: the end)"},
+      }),
+      .exit_status = "\nExit status: 0 the picture written; 1 files too short or malformed to draw; 2 an\n"
+                     "unusable command line, or a file that cannot be found, read or written.\n",
+      .run = [](const ParsedArgs& args, const Console& console, std::string& error) {
+        const PlotOptions options = plot_options_of(args, error);
+        return error.empty() ? run_plot(options, console.out, console.err) : kExitUsage;
+      },
+  };
+}
+
 }  // namespace scenario::tool

@@ -1,6 +1,8 @@
 // scenario_tool plot: one SVG page of the route, its profiles and its objects.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -9,6 +11,18 @@
 #include "plot/plot_panels.h"
 
 namespace scenario::tool {
+
+struct PlotOptions {
+  std::string route;  // which scenario, when the folder holds more than one
+  std::string train;
+  std::optional<std::filesystem::path> output;  // "-": standard output
+  std::optional<double> from_km;  // the stretch to draw, in km of route distance
+  std::optional<double> to_km;
+  std::filesystem::path dir;
+};
+
+// The options of plot read from its command line; a usage error in `error`.
+PlotOptions plot_options_of(const ParsedArgs& args, std::string& error);
 
 // The whole SVG document for a scenario: the whole route, or one stretch.
 std::string render_plot(const PlotData& d);
@@ -20,5 +34,7 @@ std::string render_plot(const PlotData& d, const Stretch& s);
 // exit status. Throws Failure when nothing can be drawn or the picture not
 // written.
 int run_plot(const PlotOptions& options, std::ostream& out, std::ostream& err);
+
+CommandSpec plot_command();
 
 }  // namespace scenario::tool

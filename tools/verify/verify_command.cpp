@@ -113,4 +113,38 @@ int run_verify(const VerifyOptions& options, std::ostream& out, std::ostream& er
   return total == 0 && differing == 0 ? kExitClean : kExitProblems;
 }
 
+VerifyOptions verify_options_of(const ParsedArgs& args) {
+  VerifyOptions o;
+  o.route = args.value("route").value_or("");
+  o.train = args.value("train").value_or("");
+  if (auto sources = args.value("sources")) o.sources = *sources;
+  if (args.positionals.empty()) o.paths.emplace_back(".");
+  for (const std::string& path : args.positionals) o.paths.emplace_back(path);
+  return o;
+}
+
+CommandSpec verify_command() {
+  return {
+      .word = "verify",
+      .summary = "check the sizes, structure and check codes of .sim, .dat and linea.dat files",
+      .about = "usage: scenario_tool verify [options] [FILE... | DIR]\n"
+               "\n"
+               "Reads binary files and recomputes what the compiler guarantees: sizes and counts,\n"
+               "type tags, cell kinds, unused fields left 0, the stamp marks and the two check\n"
+               "codes, and the track plan point by point. Files given together, or the three files\n"
+               "of one scenario in DIR (default: the current folder), must also belong together:\n"
+               "the same route length, cell count and names. Each mismatch is reported with its byte offset and field.\n",
+      .options = with_report_options({
+          {"route", 0, "NAME", "with a folder: the route, when it holds more than one scenario"},
+          {"train", 0, "CODE", "with a folder: the train, when it holds more than one scenario"},
+          {"sources", 0, "DIR", "compile the sources in DIR in memory and compare the files with them, byte for byte"},
+      }),
+      .exit_status = "\nExit status: 0 every file as the compiler writes it; 1 a mismatch found; 2 an unusable\n"
+                     "command line, or a file that cannot be found or read.\n",
+      .run = [](const ParsedArgs& args, const Console& console, std::string& /*error*/) {
+        return run_verify(verify_options_of(args), console.out, console.err);
+      },
+  };
+}
+
 }  // namespace scenario::tool

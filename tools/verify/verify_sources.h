@@ -5,7 +5,7 @@
 #include <optional>
 #include <ostream>
 
-#include "common/cli.h"
+#include "verify/verify_command.h"
 
 namespace scenario::tool {
 
