@@ -66,7 +66,7 @@ std::string owner_text(const Pair& pair, const Account& a, Owner o) {
 
 // The first rule that broke at a record, as the compiler recorded it.
 const Diagnostic* refusal_of(const Pair& pair, const AccountRecord& r) {
-  const std::vector<Diagnostic>& ds = pair.session.state.report.Diagnostics;
+  const std::vector<Diagnostic>& ds = pair.analysis.result.report.Diagnostics;
   if (r.diagnostic < 0 || static_cast<std::size_t>(r.diagnostic) >= ds.size()) return nullptr;
   return &ds[static_cast<std::size_t>(r.diagnostic)];
 }
