@@ -1,11 +1,10 @@
-// Compiles, scratch directories and a muted stderr for the benchmarks.
+// Compiles and a muted stderr for the benchmarks.
 #include "bench_support.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <stdexcept>
 
 #include "content/place_names.h"
 #include "model/source_files.h"
@@ -27,17 +26,6 @@ std::optional<std::string> compile_problem(const CompileResult& c) {
     return "status " + std::to_string(s.report.StatusCode) + " at " + std::to_string(s.report.StatusPosition) + " m";
   }
   return std::nullopt;
-}
-
-ScratchDir::ScratchDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "scenario_bench_XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a scratch directory");
-  path_ = pattern;
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
 }
 
 MutedStderr::MutedStderr() {

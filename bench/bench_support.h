@@ -8,6 +8,7 @@
 
 #include "model/compile_state.h"
 #include "compiler/memorizza_percorso.h"
+#include "temp_dir.h"
 
 namespace scenario::bench {
 
@@ -17,19 +18,9 @@ CompileResult compile_texts(const std::string& line, const std::string& train);
 // Why a compile did not end cleanly (guard, runtime failure, status word).
 std::optional<std::string> compile_problem(const CompileResult& c);
 
-// A fresh directory under the system's temporary directory, removed with
-// everything in it when the object goes.
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+// A fresh private directory under the system's temporary directory, removed
+// with everything in it when the object goes.
+using test_support::TempDir;
 
 // Sends stderr to /dev/null while it lives (the console wait window writes
 // "Attendere" on every run).

@@ -40,7 +40,7 @@ BENCHMARK(BM_CompileBuiltIn)->Unit(benchmark::kMillisecond);
 void BM_CompileAndWrite(benchmark::State& st) {
   const std::string line = render_lines(righe_linea());
   const std::string train = render_lines(righe_treno());
-  ScratchDir dir;
+  TempDir dir;
   for (auto _ : st) {
     CompileResult c = compile_texts(line, train);
     if (!compiled_cleanly(st, c)) break;
@@ -52,7 +52,7 @@ BENCHMARK(BM_CompileAndWrite)->Unit(benchmark::kMillisecond);
 // The program's whole job without a display: five text files, the compile,
 // the three binary files.
 void BM_WholeRun(benchmark::State& st) {
-  ScratchDir dir;
+  TempDir dir;
   MutedStderr muted;
   for (auto _ : st) {
     if (Form_Load(dir.path()).has_value()) {

@@ -32,8 +32,8 @@ bool sync_path(const std::filesystem::path& p) {
 // cp of the six files a run leaves, then an fsync of each copy: what any
 // program that writes the same bytes durably must at least spend.
 void BM_DurableCopy(benchmark::State& st) {
-  ScratchDir from;
-  ScratchDir to;
+  TempDir from;
+  TempDir to;
   {
     MutedStderr muted;
     if (Form_Load(from.path()).has_value()) {

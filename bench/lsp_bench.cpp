@@ -12,6 +12,7 @@
 #include "lsp/server.h"
 #include "model/scenario_files.h"
 #include "route_generator.h"
+#include "temp_dir.h"
 
 namespace scenario::bench {
 namespace {
@@ -28,10 +29,9 @@ constexpr double kP95 = 0.95;
 class OpenPair {
  public:
   OpenPair(const std::string& line, const std::string& train) : train_(tool::lsp::latin1_to_utf8(train)) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "lsp_bench";
+    const std::filesystem::path& dir = dir_.path();
     const ScenarioNames names{"Castrovelde_Ardis", "R31708"};
     // The pair is found on disk, as the editor's files are.
-    std::filesystem::create_directories(dir);
     std::ofstream(line_source_file(dir, names), std::ios::binary) << line;
     std::ofstream(train_source_file(dir, names), std::ios::binary) << train;
     line_uri_ = tool::lsp::uri_of_path(line_source_file(dir, names));
@@ -62,6 +62,7 @@ class OpenPair {
           {"method", "textDocument/didOpen"},
           {"params", {{"textDocument", {{"uri", uri}, {"languageId", "scenario"}, {"version", 1}, {"text", text}}}}}});
   }
+  test_support::TempDir dir_{"lsp_bench"};
   tool::lsp::Server server_;
   std::string train_;
   std::string line_uri_, train_uri_;

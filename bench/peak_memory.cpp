@@ -29,7 +29,7 @@ long long compile_and_write(std::int32_t km) {
   const GeneratedSources src = generate_sources(km);
   CompileResult c = compile_texts(src.line, src.train);
   if (auto problem = compile_problem(c)) throw std::runtime_error("the route did not compile: " + *problem);
-  ScratchDir dir;
+  TempDir dir;
   const ScenarioNames names{std::string(names::kRouteName), std::string(names::kTrainCode)};
   write_all(serialise_all(c), dir.path(), names);
   return static_cast<long long>(std::filesystem::file_size(line_file(dir.path(), names)));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "compiler/compile.h"
+#include "common/json.h"
 #include "compiler/memorizza_percorso.h"
 #include "content/place_names.h"
 #include "fuzz_compile.h"
@@ -56,25 +57,6 @@ void write_binary_seeds(const fs::path& dir) {
   write_seed(dir, "linea_start", std::string(1, kLineaSeed) + serialise_linea(start));
 }
 
-// A JSON string literal of a source text (its bytes as Latin-1 characters).
-std::string json_text(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (b < 0x20 || b >= 0x80) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", b);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 std::string framed(const std::string& body) { return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body; }
 
 // An editor's session on the train source: open, change, the requests at a
@@ -85,9 +67,9 @@ std::string lsp_session(const std::string& train) {
   const std::string at = doc + "},\"position\":{\"line\":5,\"character\":3}";
   std::string out = framed(R"({"jsonrpc":"2.0","method":"initialized","params":{}})");
   out += framed(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":)" + doc +
-                R"(,"languageId":"scenario","version":1,"text":)" + json_text(train) + "}}}");
+                R"(,"languageId":"scenario","version":1,"text":)" + tool::json_string(train) + "}}}");
   out += framed(R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":)" + doc +
-                R"(,"version":2},"contentChanges":[{"text":)" + json_text(train + "stazzione, 10\r\n") + "}]}}");
+                R"(,"version":2},"contentChanges":[{"text":)" + tool::json_string(train + "stazzione, 10\r\n") + "}]}}");
   int id = 1;
   for (const char* method : {"hover", "completion", "definition", "references"}) {
     out += framed(R"({"jsonrpc":"2.0","id":)" + std::to_string(id++) + R"(,"method":"textDocument/)" + method +

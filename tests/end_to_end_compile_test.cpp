@@ -1,6 +1,5 @@
 // The built-in sources compiled end to end, in memory and on disk.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "model/compile_state.h"
 #include "compiler/memorizza_percorso.h"
 #include "model/source_files.h"
+#include "temp_dir.h"
 
 namespace scenario {
 namespace {
@@ -103,9 +103,8 @@ std::string read_all(const fs::path& p) {
 }
 
 TEST(BuiltInCompileOnDisk, LeavesExactlyTheThreeBinaryFiles) {
-  fs::path dir = fs::temp_directory_path() / ("end_to_end_compile_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const test_support::TempDir temp("end_to_end_compile");
+  const fs::path dir = temp.path();
   const ScenarioNames names{std::string(names::kRouteName), std::string(names::kTrainCode)};
   write_lines(line_source_file(dir, names), righe_linea());
   write_lines(train_source_file(dir, names), righe_treno());
@@ -124,7 +123,6 @@ TEST(BuiltInCompileOnDisk, LeavesExactlyTheThreeBinaryFiles) {
   EXPECT_EQ(fs::file_size(train_file(dir, names)), 30915u);
   EXPECT_EQ(read_all(scenario_file(dir, names)), serialise_sim(s.scenario.ScenarioTable));
   EXPECT_EQ(read_all(train_file(dir, names)), serialise_dat(s.scenario.TrainCells));
-  fs::remove_all(dir);
 }
 
 }  // namespace

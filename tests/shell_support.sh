@@ -59,6 +59,32 @@ stop_xvfb() {
   fi
 }
 
+# The start of a test that drives one of the probe programs ($2, built under
+# $1/tests) in a window: skips unless the build has the FLTK window and the X
+# tools are installed, fails when the probe is not built, and starts a
+# private Xvfb. Sets `probe` (its path), `work` (a scratch folder) and
+# `probe_pid`, empty; the test sets probe_pid while a probe runs, so that a
+# failure on the way ends it. On exit the probe is ended, Xvfb stopped and
+# the scratch folder removed.
+start_probe_under_xvfb() {
+  local build="$1"
+  probe="$build/tests/$2"
+  require_gui_build "$build"
+  [ -x "$probe" ] || fail "$probe is not built"
+  require_commands Xvfb xdotool xwininfo import convert
+
+  work="$(mktemp -d)"
+  probe_pid=
+  trap end_probe_under_xvfb EXIT
+  start_xvfb "$work"
+}
+
+end_probe_under_xvfb() {
+  [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null
+  stop_xvfb
+  rm -rf "$work"
+}
+
 # Waits up to $2 seconds for a top-level window titled exactly $1 and prints its id.
 wait_for_window() {
   local id

@@ -1,6 +1,5 @@
 // A failed stamp guard through the whole compile leaves the old binary files untouched.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "model/compile_state.h"
 #include "compiler/memorizza_percorso.h"
 #include "model/source_files.h"
+#include "temp_dir.h"
 
 namespace scenario {
 namespace {
@@ -46,18 +46,11 @@ void PrintTo(const GuardRun& c, std::ostream* os) { *os << c.name; }
 class StampGuard : public testing::TestWithParam<GuardRun> {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "stamp_guard_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     names_ = ScenarioNames{"Castrovelde_Ardis", "R31708"};
     old_ = {{line_file(dir_, names_), std::string("old line plan\0\x01\xff", 16)},
             {scenario_file(dir_, names_), std::string("old scenario table")},
             {train_file(dir_, names_), std::string(3000, '\x5a')}};
     for (const auto& [path, bytes] : old_) write_all_bytes(path, bytes);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
   std::vector<std::string> file_names() const {
     std::vector<std::string> out;
@@ -66,7 +59,8 @@ class StampGuard : public testing::TestWithParam<GuardRun> {
     return out;
   }
 
-  fs::path dir_;
+  test_support::TempDir temp_{"stamp_guard"};
+  fs::path dir_ = temp_.path();
   ScenarioNames names_;
   std::vector<std::pair<fs::path, std::string>> old_;
 };

@@ -5,20 +5,7 @@
 set -euo pipefail
 . "$(dirname "$0")/shell_support.sh"
 build="$2"
-probe="$build/tests/wait_window_probe"
-require_gui_build "$build"
-[ -x "$probe" ] || fail "$probe is not built"
-require_commands Xvfb xdotool xwininfo import convert
-
-work="$(mktemp -d)"
-probe_pid=
-cleanup() {
-  [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-start_xvfb "$work"
+start_probe_under_xvfb "$build" wait_window_probe
 
 "$probe" 6 >"$work/stdout" 2>"$work/stderr" &
 probe_pid=$!

@@ -12,31 +12,15 @@
 
 #include "content/text_writer.h"
 #include "content/writers.h"
+#include "temp_dir.h"
 #include "tool_main.h"
 
 namespace scenario::tool::testing {
 
 namespace fs = std::filesystem;
 
-// A fresh directory under the system's temporary directory, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "scenario_tool_test_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+// A fresh private directory under the system's temporary directory, removed afterwards.
+using test_support::TempDir;
 
 struct RunResult {
   int status = -1;

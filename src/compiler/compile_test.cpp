@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "compiler/memorizza_percorso.h"
 #include "parser/field_reader.h"
+#include "temp_dir.h"
 
 namespace scenario {
 namespace {
@@ -354,9 +353,8 @@ class GeneratorPath : public testing::TestWithParam<LateFailureCase> {};
 
 TEST_P(GeneratorPath, FailureAfterThePassesIsThrownAndWritesNothing) {
   const LateFailureCase& c = GetParam();
-  std::string pattern = (std::filesystem::temp_directory_path() / "late_failure_XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path dir = pattern;
+  const test_support::TempDir temp("late_failure");
+  const std::filesystem::path dir = temp.path();
   SourceFiles sources = SourceFiles::in_memory(c.line, c.train);
   try {
     memorizza_percorso(kNames, sources, dir);
@@ -365,7 +363,6 @@ TEST_P(GeneratorPath, FailureAfterThePassesIsThrownAndWritesNothing) {
     EXPECT_EQ(f.detail().kind, c.kind) << f.what();
   }
   EXPECT_TRUE(std::filesystem::is_empty(dir));
-  std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "content/place_names.h"
 #include "content/text_writer.h"
 #include "content/writers.h"
+#include "temp_dir.h"
 
 namespace scenario {
 namespace {
@@ -71,13 +71,8 @@ std::string card_tunnel() {
 // A fresh directory under the system's temporary directory, removed afterwards.
 class DocumentFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() / ("documents_test_" + std::to_string(rd()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::filesystem::path dir_;
+  test_support::TempDir temp_{"documents_test"};
+  std::filesystem::path dir_ = temp_.path();
 };
 
 // ---------------------------------------------------------------- the card

@@ -1,6 +1,5 @@
 // Both passes under the recovery: runtime failures become status 25.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "model/compile_state.h"
 #include "model/source_files.h"
 #include "parser/passes.h"
+#include "temp_dir.h"
 
 namespace scenario {
 namespace {
@@ -109,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DatiRecoveryOnDisk, DeletesBothSourceFiles) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("memorizza_dati_test_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const test_support::TempDir temp("memorizza_dati_test");
+  const fs::path dir = temp.path();
   fs::path line = dir / "linea.txt";
   fs::path train = dir / "treno.txt";
   std::ofstream(line, std::ios::binary) << "[generale]\r\nlunghezza percorso, 99999999999\r\n[fine]\r\n";
@@ -121,7 +121,6 @@ TEST(DatiRecoveryOnDisk, DeletesBothSourceFiles) {
   EXPECT_EQ(s.report.StatusCode, 25);
   EXPECT_FALSE(fs::exists(line));
   EXPECT_FALSE(fs::exists(train));
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "temp_dir.h"
 
 namespace scenario {
 namespace {
@@ -37,16 +38,6 @@ void write_plain(const fs::path& p, const std::string& bytes) {
 // A fresh directory per test, removed afterwards.
 class AtomicFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "atomic_file_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir_, ec);
-  }
   // Every name in the directory, to show that nothing else was left there.
   std::vector<std::string> names() const {
     std::vector<std::string> out;
@@ -54,7 +45,8 @@ class AtomicFile : public ::testing::Test {
     std::sort(out.begin(), out.end());
     return out;
   }
-  fs::path dir_;
+  test_support::TempDir temp_{"atomic_file"};
+  fs::path dir_ = temp_.path();
 };
 
 std::string binary_sample(std::size_t n) {
@@ -160,18 +152,11 @@ class AtomicFilePlanted : public AtomicFile {
  protected:
   void SetUp() override {
     AtomicFile::SetUp();
-    std::string pattern = (fs::temp_directory_path() / "atomic_bait_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    bait_dir_ = pattern;
     bait_.path = bait_dir_ / "precious.txt";
     write_plain(bait_.path, bait_.bytes);
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(bait_dir_, ec);
-    AtomicFile::TearDown();
-  }
-  fs::path bait_dir_;
+  test_support::TempDir bait_temp_{"atomic_bait"};
+  fs::path bait_dir_ = bait_temp_.path();
   Bait bait_;
 };
 

@@ -2,35 +2,17 @@
 #include "doc_examples.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "temp_dir.h"
+
 namespace scenario::docs {
 namespace {
 
 namespace fs = std::filesystem;
-
-class Folder {
- public:
-  Folder() {
-    std::string pattern = (fs::temp_directory_path() / "doc_examples_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~Folder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 std::string slurp(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -46,7 +28,7 @@ void place_tool(const fs::path& folder) {
 }
 
 std::vector<std::string> problems_of(const std::string& markdown) {
-  Folder folder;
+  const test_support::TempDir folder("doc_examples");
   place_tool(folder.path());
   return check_examples(read_examples(markdown), folder.path(), fs::path(SCENARIO_TOOL_PATH).parent_path());
 }

@@ -1,4 +1,4 @@
-// The tool's names for the decoders of the three binary files, which live beside their encoders.
+// Reading the three binary files: kinds by name, whole files, one scenario's set, and forwards to the model's decoders.
 #pragma once
 
 #include <array>

@@ -220,11 +220,11 @@ std::string held_back_text(std::size_t count) {
 void append_json(std::string& out, const Message& m, const Plan& plan) {
   const TextPlace p = plan.placed(m) ? plan.place(m) : TextPlace{0, 0};
   JsonObject o;
-  o.raw("file", json_display_string(plan.file(m.source)));
+  o.raw("file", json_string(plan.file(m.source), JsonText::Utf8));
   o.number("line", static_cast<std::int64_t>(p.line));
   o.number("column", static_cast<std::int64_t>(p.column));
   o.text("severity", severity_name(m.severity)).text("code", m.name);
-  o.raw("message", json_display_string(cut_text(m.text)));
+  o.raw("message", json_string(cut_text(m.text), JsonText::Utf8));
   if (m.position) o.number("position", *m.position);
   out += o.str() + "\n";
 }
@@ -350,14 +350,14 @@ std::string sarif_rules() {
 
 std::string sarif_message(const Message& m) {
   JsonObject message;
-  message.raw("text", json_display_string(cut_text(m.text)));
+  message.raw("text", json_string(cut_text(m.text), JsonText::Utf8));
   return message.str();
 }
 
 // The file of a message about a source and, when it has one, its place.
 std::string sarif_physical_location(const Message& m, const Plan& plan, const SourceTexts& texts) {
   JsonObject artifact;
-  artifact.raw("uri", json_display_string(file_uri(shown_utf8(texts.file(m.source)))));
+  artifact.raw("uri", json_string(file_uri(shown_utf8(texts.file(m.source))), JsonText::Utf8));
   JsonObject physical;
   physical.raw("artifactLocation", artifact.str());
   if (plan.placed(m)) {

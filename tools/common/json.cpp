@@ -7,29 +7,46 @@
 
 namespace scenario::tool {
 
-std::string json_string(std::string_view text) {
+namespace {
+
+// The short form of a byte that has one in the Latin-1 form, else null.
+const char* short_escape(char ch) {
+  switch (ch) {
+    case '\n': return "\\n";
+    case '\r': return "\\r";
+    case '\t': return "\\t";
+    default: return nullptr;
+  }
+}
+
+bool needs_code_point(unsigned char c, JsonText as) {
+  return c < 0x20 || c == 0x7f || (c > 0x7f && as == JsonText::Latin1);
+}
+
+}  // namespace
+
+std::string json_string(std::string_view text, JsonText as) {
   std::string out;
   out.reserve(text.size() + 2);
   out += '"';
   for (char ch : text) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    switch (ch) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20 || c >= 0x7f) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out.push_back(ch);
-        }
+    const unsigned char c = static_cast<unsigned char>(ch);
+    const char* short_form = as == JsonText::Latin1 ? short_escape(ch) : nullptr;
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (short_form != nullptr) {
+      out += short_form;
+    } else if (needs_code_point(c, as)) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += ch;
     }
   }
-  return out + "\"";
+  out += '"';
+  return out;
 }
 
 std::string json_number(double v) {

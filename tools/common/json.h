@@ -8,9 +8,24 @@
 
 namespace scenario::tool {
 
-// A JSON string literal, quotes included; bytes outside ASCII are written as
-// \u00XX (the files' texts are 8-bit code page, one byte per character).
-std::string json_string(std::string_view text);
+// What the bytes given to json_string are. The two forms differ in more than
+// the reading of bytes from 0x80 up: each keeps the bytes its readers have
+// always been given (dump and diff against golden JSON, the messages' JSON
+// lines and SARIF logs), so neither may take the other's escapes.
+enum class JsonText {
+  // The files' 8-bit code page text, one byte per character: every byte
+  // outside printable ASCII becomes its Latin-1 character as \u00XX, except
+  // \n, \r and \t, which take their short forms.
+  Latin1,
+  // UTF-8 text already made fit to show (a message, a file name): bytes from
+  // 0x80 up pass through; control characters and DEL become \u00XX, \n, \r
+  // and \t included.
+  Utf8,
+};
+
+// A JSON string literal, quotes included, with '"' and '\\' escaped and the
+// other bytes as `as` says.
+std::string json_string(std::string_view text, JsonText as = JsonText::Latin1);
 
 // Shortest text that reads back as the same double; non-finite values as null.
 std::string json_number(double v);

@@ -122,24 +122,6 @@ std::optional<std::size_t> first_utf8_sequence(std::string_view bytes) {
   return std::nullopt;
 }
 
-std::string json_display_string(std::string_view utf8) {
-  std::string out = "\"";
-  for (char ch : utf8) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (ch == '"' || ch == '\\') {
-      out.push_back('\\');
-      out.push_back(ch);
-    } else if (c < 0x20 || c == 0x7F) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out.push_back(ch);
-    }
-  }
-  return out + "\"";
-}
-
 // Appended piece by piece: GCC 12 warns, wrongly, of overlapping copies
 // (-Wrestrict) when a literal is put in front of a temporary string.
 std::string quoted_utf8(std::string_view bytes) {

@@ -40,10 +40,6 @@ std::string shown_utf8(std::string_view bytes);
 // The first well-formed multi-byte UTF-8 sequence in `bytes`, if any.
 std::optional<std::size_t> first_utf8_sequence(std::string_view bytes);
 
-// A JSON string literal of UTF-8 display text: quotes, backslashes and
-// control characters escaped, everything else kept as UTF-8.
-std::string json_display_string(std::string_view utf8);
-
 // `bytes` in single quotes as shown_utf8 shows them, whole: a name in a message.
 std::string quoted_utf8(std::string_view bytes);
 

@@ -60,8 +60,15 @@ TEST(JsonString, EscapesControlsAndDelAndHighBytes) {
   EXPECT_EQ(json_string("a\"\\\n\r\t"), "\"a\\\"\\\\\\n\\r\\t\"");
 }
 
+// The UTF-8 form keeps bytes from 0x80 up as they are and writes every
+// control byte and DEL as \u00XX, never in a short form.
+TEST(JsonString, Utf8FormKeepsHighBytesAndWritesControlsAsCodePoints) {
+  EXPECT_EQ(json_string(std::string("\t\r\n\x7f\xC3\xAC\"\\", 8), JsonText::Utf8),
+            "\"\\u0009\\u000d\\u000a\\u007f\xC3\xAC\\\"\\\\\"");
+}
+
 TEST(ShownText, JsonAndXmlForms) {
-  EXPECT_EQ(json_display_string(std::string("a\"\\\x1b\n\xC3\xAC", 7)), "\"a\\\"\\\\\\u001b\\u000a\xC3\xAC\"");
+  EXPECT_EQ(json_string(std::string("a\"\\\x1b\n\xC3\xAC", 7), JsonText::Utf8), "\"a\\\"\\\\\\u001b\\u000a\xC3\xAC\"");
   EXPECT_EQ(xml_text(std::string("<a & 'b'>\x1b\0Forl\xEC", 16)), "&lt;a &amp; &apos;b&apos;&gt;\\x1b\\0Forl\xC3\xAC");
 }
 
