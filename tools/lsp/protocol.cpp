@@ -60,8 +60,7 @@ ContextDiagnostic context_diagnostic(const Json& d) {
   ContextDiagnostic out;
   if (d.contains("code") && d.at("code").is_string()) out.code = d.at("code").get<std::string>();
   if (d.contains("message") && d.at("message").is_string()) out.message = d.at("message").get<std::string>();
-  out.has_range = d.contains("range");
-  if (out.has_range) {
+  if (d.contains("range")) {
     const auto start = sent_position(d.at("range"), "start");
     const auto end = sent_position(d.at("range"), "end");
     if (start && end) out.range = Range{*start, *end};

@@ -107,7 +107,6 @@ struct DocumentSymbol {
 struct ContextDiagnostic {
   std::optional<std::string> code;
   std::optional<std::string> message;
-  bool has_range = false;
   std::optional<Range> range;  // absent when the editor sent none, or none that reads as a range
   std::string sent;            // the diagnostic as the editor sent it (JSON), for the fix to name
 };
