@@ -1,26 +1,24 @@
-// Hover, completion, outline, go to definition, references, did-you-mean and move fixes, and column formatting over a compiled pair.
+// Diagnostics, hover, completion, outline, go to definition, references, did-you-mean and move fixes, and formatting over a compiled pair.
 #include "lsp/features.h"
 
 #include <algorithm>
 
+#include "analysis/keyword_spelling.h"
 #include "common/scenario_view.h"
 #include "common/text_match.h"
-#include "analysis/keyword_spelling.h"
 #include "content/writers.h"
-#include "model/binary_writers.h"
 #include "model/status.h"
 #include "parser/record_kinds.h"
+#include "sources/format.h"
 
 namespace scenario::tool::lsp {
 namespace {
 
-constexpr int kSymbolModule = 2;
-constexpr int kSymbolField = 8;
-constexpr int kCompletionModule = 9;
-constexpr int kCompletionSnippet = 15;
-constexpr int kSnippetFormat = 2;
 constexpr std::int32_t kMetresPerCell = 50;
 constexpr std::string_view kHintStart = "did you mean '";
+// Characters that Latin-1 cannot hold, reported per document before the rest are left unsaid.
+constexpr std::size_t kMaxUnmappableShown = 20;
+constexpr const char* kNotLatin1 = "not-latin1";
 
 std::string_view text_of(const Pair& pair, SourceId source) {
   const PairFile& f = pair.file(source);
@@ -155,9 +153,9 @@ const char* type_name(FieldType t) {
   return "";
 }
 
-Json location_of(const Pair& pair, const Account& a, const AccountRecord& r, PositionEncoding encoding) {
+Location location_of(const Pair& pair, const Account& a, const AccountRecord& r, PositionEncoding encoding) {
   const PairFile& f = pair.file(r.source);
-  return {{"uri", f.uri}, {"range", range_json(*f.text, r.start, a.keywords[r.keyword].end, encoding)}};
+  return {f.uri, range_of(*f.text, r.start, a.keywords[r.keyword].end, encoding)};
 }
 
 std::string snippet_escaped(std::string_view s) {
@@ -169,82 +167,105 @@ std::string snippet_escaped(std::string_view s) {
   return out;
 }
 
-bool is_number(std::string_view t) {
-  t = trim_blanks(t);
-  if (!t.empty() && (t.front() == '-' || t.front() == '+')) t.remove_prefix(1);
-  return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
-std::vector<std::string> split_fields(std::string_view line) {
-  std::vector<std::string> out;
-  std::size_t from = 0;
-  for (std::size_t comma; (comma = line.find(',', from)) != std::string_view::npos; from = comma + 1) {
-    out.emplace_back(line.substr(from, comma - from));
-  }
-  out.emplace_back(line.substr(from));
-  return out;
-}
-
-// Aligns runs of lines that start with the same keyword and hold as many
-// fields: each numeric field is right-aligned to the widest of its column,
-// after one blank. Text fields, comments and line ends are kept as written.
-std::string aligned(std::string_view text) {
-  struct Line {
-    std::string body;
-    std::string end;
-  };
-  std::vector<Line> lines;
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t e = i;
-    while (e < text.size() && text[e] != '\n' && text[e] != '\r') ++e;
-    std::size_t n = e;
-    if (n < text.size() && text[n] == '\r') ++n;
-    if (n < text.size() && text[n] == '\n' && (n == e || text[e] == '\r')) ++n;
-    lines.push_back({std::string(text.substr(i, e - i)), std::string(text.substr(e, n - e))});
-    i = n;
-  }
-  std::string out;
-  for (std::size_t i = 0; i < lines.size();) {
-    const std::vector<std::string> first = split_fields(lines[i].body);
-    std::size_t j = i + 1;
-    const auto same_run = [&](const std::vector<std::string>& f) {
-      return f.size() == first.size() && f.size() > 1 && lower_ascii(trim_blanks(f[0])) == lower_ascii(trim_blanks(first[0]));
-    };
-    while (j < lines.size() && same_run(split_fields(lines[j].body))) ++j;
-    if (first.size() < 2 || trim_blanks(first[0]).empty() || trim_blanks(first[0]).front() == '-') j = i + 1;
-    std::vector<std::vector<std::string>> run;
-    for (std::size_t k = i; k < j; ++k) run.push_back(split_fields(lines[k].body));
-    std::vector<std::size_t> width(first.size(), 0);
-    for (const auto& f : run) {
-      for (std::size_t c = 1; c < f.size(); ++c) {
-        if (is_number(f[c])) width[c] = std::max(width[c], trim_blanks(f[c]).size());
+// The byte range of the field at `offset` of a source: the keyword or record
+// field the compile read there, or else the text up to the next comma or line end.
+std::pair<std::size_t, std::size_t> field_range(const Pair& pair, SourceId source, std::size_t offset) {
+  if (const Account* a = pair.account()) {
+    for (const KeywordEntry& k : a->keywords) {
+      if (k.source == source && k.start <= offset && offset < k.end) return {k.start, k.end};
+    }
+    for (const AccountRecord& r : a->records) {
+      if (r.source != source || offset < r.start || offset >= r.end) continue;
+      for (const FieldSpan& f : a->fields_of(r)) {
+        if (f.start <= offset && offset < f.end) return {f.start, f.end};
       }
     }
-    for (std::size_t k = 0; k < run.size(); ++k) {
-      std::string line = run[k][0];
-      for (std::size_t c = 1; c < run[k].size(); ++c) {
-        line += ',';
-        if (first.size() > 1 && is_number(run[k][c])) {
-          const std::string_view v = trim_blanks(run[k][c]);
-          line += std::string(1 + width[c] - v.size(), ' ') + std::string(v);
-        } else {
-          line += run[k][c];
-        }
-      }
-      out += line + lines[i + k].end;
-    }
-    i = j;
+  }
+  const PairFile& f = pair.file(source);
+  if (!f.text) return {offset, offset};
+  const std::string& t = f.text->latin1();
+  std::size_t end = std::min(offset, t.size());
+  while (end < t.size() && t[end] != ',' && t[end] != '\n' && t[end] != '\r') ++end;
+  return {offset, end};
+}
+
+DiagnosticSeverity severity_of(Severity s) {
+  switch (s) {
+    case Severity::Error: return DiagnosticSeverity::Error;
+    case Severity::Warning: return DiagnosticSeverity::Warning;
+    case Severity::Note: return DiagnosticSeverity::Information;
+  }
+  return DiagnosticSeverity::Error;
+}
+
+// A message's range in its file, with the file's text to map it.
+Range message_range(const Pair& pair, const Message& m, PositionEncoding encoding) {
+  const PairFile& f = pair.file(m.source);
+  if (!m.at || m.source == SourceId::None || !f.text) return range_of(EditorText{}, 0, 0, encoding);
+  const auto [start, end] = field_range(pair, m.source, *m.at);
+  return range_of(*f.text, start, end, encoding);
+}
+
+Diagnostic diagnostic_of(const Pair& pair, const Message& m, PositionEncoding encoding) {
+  Diagnostic d{message_range(pair, m, encoding), severity_of(m.severity), m.name, m.text, {}};
+  for (const Message& n : m.notes) {
+    const SourceId where = n.source == SourceId::None ? m.source : n.source;
+    const PairFile& f = pair.file(where == SourceId::None ? SourceId::Line : where);
+    d.related.push_back({{f.uri, message_range(pair, n, encoding)}, n.text});
+  }
+  return d;
+}
+
+std::vector<Diagnostic> unmappable_diagnostics(const EditorText& text, PositionEncoding encoding) {
+  std::vector<Diagnostic> out;
+  const auto& places = text.unmappable();
+  for (std::size_t i = 0; i < places.size() && i < kMaxUnmappableShown; ++i) {
+    out.push_back({range_of(text, places[i], places[i] + 1, encoding), DiagnosticSeverity::Error, kNotLatin1,
+                   "this character has no place in the sources' 8-bit code page (Latin-1); "
+                   "the compiler reads '?' here",
+                   {}});
   }
   return out;
 }
 
 }  // namespace
 
-Json hover_at(const Pair& pair, SourceId source, std::size_t offset, PositionEncoding encoding) {
+std::vector<PublishDiagnosticsParams> pair_diagnostics(const Pair& pair, PositionEncoding encoding) {
+  std::vector<PublishDiagnosticsParams> out;
+  for (SourceId source : {SourceId::Line, SourceId::Train}) {
+    const PairFile& f = pair.file(source);
+    if (!f.open && !f.text) continue;
+    PublishDiagnosticsParams p{f.uri, {}};
+    for (const Message& m : pair.analysis.report.messages) {
+      // A message about the run as a whole, or about a source that is not there, goes to an open file.
+      const SourceId where =
+          m.source == SourceId::None || !pair.file(m.source).text ? (pair.line.open ? SourceId::Line : SourceId::Train)
+                                                                  : m.source;
+      if (where == source) p.diagnostics.push_back(diagnostic_of(pair, m, encoding));
+    }
+    if (f.open && f.text) {
+      for (const Message& m : f.disk_messages) p.diagnostics.push_back(diagnostic_of(pair, m, encoding));
+      for (Diagnostic& d : unmappable_diagnostics(*f.text, encoding)) p.diagnostics.push_back(std::move(d));
+    }
+    out.push_back(std::move(p));
+  }
+  return out;
+}
+
+std::vector<Diagnostic> lone_diagnostics(const EditorText& text, const std::string* fault, PositionEncoding encoding) {
+  std::vector<Diagnostic> out = unmappable_diagnostics(text, encoding);
+  if (fault) out.push_back({range_of(text, 0, 0, encoding), DiagnosticSeverity::Error, std::nullopt, *fault, {}});
+  return out;
+}
+
+
+std::optional<Hover> hover_at(const SourceAt& at, std::size_t offset) {
+  const Pair& pair = at.pair;
   const Account* a = pair.account();
-  if (!a) return nullptr;
-  const AccountRecord* r = record_at(*a, source, offset);
-  if (!r) return nullptr;
+  if (!a) return std::nullopt;
+  const AccountRecord* r = record_at(*a, at.source, offset);
+  if (!r) return std::nullopt;
   const RecordLayout& layout = record_layout(r->kind);
   const Owner self = static_cast<Owner>(r - a->records.data());
   const int field = field_at(*a, *r, offset);
@@ -263,27 +284,27 @@ Json hover_at(const Pair& pair, SourceId source, std::size_t offset, PositionEnc
     const FieldLayout* fl = i < layout.fields.size() ? &layout.fields[i] : nullptr;
     md = "**" + std::string(fl ? fl->meaning : "a field") + "** (" + (fl ? type_name(fl->type) : "") + ") of a " +
          std::string(layout.name) + " record\n\nRead as: " +
-         (f.numeric ? std::to_string(f.number) : "'" + shown(pair, source, f.start, f.end) + "'") + "\n";
+         (f.numeric ? std::to_string(f.number) : "'" + shown(pair, at.source, f.start, f.end) + "'") + "\n";
   }
   md += "\nStatus: " + fate_text(pair, *a, *r) + "\n\nWrites:\n" + writes_text(pair, *a, *r, self);
-  return {{"contents", {{"kind", "markdown"}, {"value", md}}},
-          {"range", range_json(*pair.file(source).text, range.first, range.second, encoding)}};
+  return Hover{md, range_of(*pair.file(at.source).text, range.first, range.second, at.encoding)};
 }
 
-Json completion_at(const Pair& pair, SourceId source, std::size_t offset) {
+std::vector<CompletionItem> completion_at(const SourceAt& at, std::size_t offset) {
+  const SourceId source = at.source;
   Section section = source == SourceId::Train ? Section::Train : Section::LineGeneral;
-  if (const Account* a = pair.account(); a && source == SourceId::Line) {
+  if (const Account* a = at.pair.account(); a && source == SourceId::Line) {
     for (const KeywordEntry& k : a->keywords) {
       if (k.source != source || k.use != KeywordUse::Header || k.start >= offset) continue;
-      if (lower_ascii(trim_blanks(testo_di(text_of(pair, source), k.start, k.end))) != "[generale]") {
+      if (lower_ascii(trim_blanks(testo_di(text_of(at.pair, source), k.start, k.end))) != "[generale]") {
         section = Section::LineBody;
       }
     }
   }
-  Json items = Json::array();
+  std::vector<CompletionItem> items;
   for (const std::string& line : source == SourceId::Train ? righe_treno() : righe_linea()) {
     if (line.empty() || line.front() != '[') continue;
-    items.push_back({{"label", line}, {"kind", kCompletionModule}, {"detail", "section"}});
+    items.push_back({line, CompletionItemKind::Module, "section", std::nullopt, std::nullopt});
   }
   for (const RecordLayout& layout : record_layouts(section)) {
     for (std::string_view keyword : keyword_spellings(layout.kind)) {
@@ -294,24 +315,22 @@ Json completion_at(const Pair& pair, SourceId source, std::size_t offset) {
         snippet += ", ${" + std::to_string(n++) + ":" + snippet_escaped(f.meaning) + "}";
         doc += "- " + std::string(f.meaning) + " (" + type_name(f.type) + ")\n";
       }
-      items.push_back({{"label", std::string(keyword)},
-                       {"kind", kCompletionSnippet},
-                       {"detail", std::string(layout.name)},
-                       {"documentation", {{"kind", "markdown"}, {"value", doc}}},
-                       {"insertTextFormat", kSnippetFormat},
-                       {"insertText", snippet}});
+      items.push_back({std::string(keyword), CompletionItemKind::Snippet, std::string(layout.name), doc, snippet});
     }
   }
   return items;
 }
 
-Json document_symbols(const Pair& pair, SourceId source, PositionEncoding encoding) {
-  Json out = Json::array();
+std::vector<DocumentSymbol> document_symbols(const SourceAt& at) {
+  std::vector<DocumentSymbol> out;
+  const Pair& pair = at.pair;
+  const SourceId source = at.source;
   const Account* a = pair.account();
   const PairFile& file = pair.file(source);
   if (!a || !file.text) return out;
   const EditorText& text = *file.text;
-  Json* section = nullptr;
+  const auto range = [&](std::size_t start, std::size_t end) { return range_of(text, start, end, at.encoding); };
+  DocumentSymbol* section = nullptr;
   // Records and headers in the order of the text: (start, is a header, index).
   struct Item {
     std::uint32_t start;
@@ -330,11 +349,8 @@ Json document_symbols(const Pair& pair, SourceId source, PositionEncoding encodi
   for (const Item& item : order) {
     if (item.header) {
       const KeywordEntry& k = a->keywords[item.index];
-      out.push_back({{"name", shown(pair, source, k.start, k.end)},
-                     {"kind", kSymbolModule},
-                     {"range", range_json(text, k.start, k.end, encoding)},
-                     {"selectionRange", range_json(text, k.start, k.end, encoding)},
-                     {"children", Json::array()}});
+      out.push_back({shown(pair, source, k.start, k.end), std::nullopt, SymbolKind::Module, range(k.start, k.end),
+                     range(k.start, k.end), std::vector<DocumentSymbol>{}});
       section = &out.back();
       continue;
     }
@@ -350,14 +366,12 @@ Json document_symbols(const Pair& pair, SourceId source, PositionEncoding encodi
                                                    layout.fields[0].meaning.find("start") != std::string_view::npos);
     if (placed && !fields.empty() && fields[0].numeric) detail = "at " + std::to_string(fields[0].number) + " m";
     const std::uint32_t keyword_end = a->keywords[r.keyword].end;
-    Json symbol{{"name", name},
-                {"detail", detail},
-                {"kind", kSymbolField},
-                {"range", range_json(text, r.start, std::max(r.end, keyword_end), encoding)},
-                {"selectionRange", range_json(text, r.start, keyword_end, encoding)}};
+    DocumentSymbol symbol{name, detail, SymbolKind::Field, range(r.start, std::max(r.end, keyword_end)),
+                          range(r.start, keyword_end), std::nullopt};
     if (section) {
-      (*section)["children"].push_back(std::move(symbol));
-      (*section)["range"]["end"] = (*section)["children"].back()["range"]["end"];
+      // A section reaches to the end of its last record.
+      section->range.end = symbol.range.end;
+      section->children->push_back(std::move(symbol));
     } else {
       out.push_back(std::move(symbol));
     }
@@ -365,11 +379,12 @@ Json document_symbols(const Pair& pair, SourceId source, PositionEncoding encodi
   return out;
 }
 
-Json definition_at(const Pair& pair, SourceId source, std::size_t offset, PositionEncoding encoding) {
+std::optional<Location> definition_at(const SourceAt& at, std::size_t offset) {
+  const Pair& pair = at.pair;
   const Account* a = pair.account();
-  if (!a) return nullptr;
-  const AccountRecord* r = record_at(*a, source, offset);
-  if (!r) return nullptr;
+  if (!a) return std::nullopt;
+  const AccountRecord* r = record_at(*a, at.source, offset);
+  if (!r) return std::nullopt;
   const Owner self = static_cast<Owner>(r - a->records.data());
   const auto is_record = [&](Owner o) { return o >= 0 && static_cast<std::size_t>(o) < a->records.size() && o != self; };
   // A record refused because its cell is taken goes to the one that holds it;
@@ -382,10 +397,10 @@ Json definition_at(const Pair& pair, SourceId source, std::size_t offset, Positi
     const Owner now = a->cell_owner(w.first, static_cast<CellLayer>(w.part));
     if (is_record(now)) target = now;
   }
-  if (target == owner::kNone) return nullptr;
+  if (target == owner::kNone) return std::nullopt;
   const AccountRecord& t = a->records[static_cast<std::size_t>(target)];
-  if (!pair.file(t.source).text) return nullptr;
-  return location_of(pair, *a, t, encoding);
+  if (!pair.file(t.source).text) return std::nullopt;
+  return location_of(pair, *a, t, at.encoding);
 }
 
 namespace {
@@ -431,54 +446,46 @@ std::vector<NamePlace> names_in(const Pair& pair, const Account& a, const Accoun
 
 }  // namespace
 
-Json references_at(const Pair& pair, SourceId source, std::size_t offset, bool include_declaration,
-                   PositionEncoding encoding) {
+std::optional<std::vector<Location>> references_at(const SourceAt& at, std::size_t offset, bool include_declaration) {
+  const Pair& pair = at.pair;
   const Account* a = pair.account();
-  if (!a) return nullptr;
-  const AccountRecord* here = record_at(*a, source, offset);
-  if (!here) return nullptr;
+  if (!a) return std::nullopt;
+  const AccountRecord* here = record_at(*a, at.source, offset);
+  if (!here) return std::nullopt;
   // The name under the cursor: a station's name wherever the cursor stands on
   // its record, or the sign group the cursor is in.
   std::string name;
   for (const NamePlace& p : names_in(pair, *a, *here)) {
     if (here->kind == RecordKind::Station || (p.start <= offset && offset <= p.end)) {
-      name = std::string(span_text(text_of(pair, source), p.start, p.end));
+      name = std::string(span_text(text_of(pair, at.source), p.start, p.end));
       break;
     }
   }
-  if (name.empty()) return nullptr;
-  Json out = Json::array();
+  if (name.empty()) return std::nullopt;
+  std::vector<Location> out;
   for (const AccountRecord& r : a->records) {
     const PairFile& f = pair.file(r.source);
     if (!f.text || (!include_declaration && &r == here)) continue;
     for (const NamePlace& p : names_in(pair, *a, r)) {
       if (span_text(text_of(pair, r.source), p.start, p.end) != name) continue;
-      out.push_back({{"uri", f.uri}, {"range", range_json(*f.text, p.start, p.end, encoding)}});
+      out.push_back({f.uri, range_of(*f.text, p.start, p.end, at.encoding)});
     }
   }
   return out;
 }
 
-Json code_actions(const Json& params) {
-  Json out = Json::array();
-  if (!params.is_object() || !params.contains("context") || !params["context"].is_object()) return out;
-  const Json diagnostics = params["context"].value("diagnostics", Json::array());
-  const std::string uri = params.at("textDocument").at("uri").get<std::string>();
-  if (!diagnostics.is_array()) return out;
-  for (const Json& d : diagnostics) {
-    if (!d.is_object() || !d.contains("message") || !d["message"].is_string() || !d.contains("range")) continue;
-    const std::string message = d["message"].get<std::string>();
+std::vector<CodeAction> did_you_mean_fixes(const CodeActionParams& params) {
+  std::vector<CodeAction> out;
+  for (const ContextDiagnostic& d : params.diagnostics) {
+    if (!d.message || !d.range) continue;
+    const std::string& message = *d.message;
     const std::size_t at = message.find(kHintStart);
     if (at == std::string::npos) continue;
     const std::size_t from = at + kHintStart.size();
     const std::size_t to = message.find('\'', from);
     if (to == std::string::npos) continue;
     const std::string replacement = message.substr(from, to - from);
-    out.push_back({{"title", "Replace with '" + replacement + "'"},
-                   {"kind", "quickfix"},
-                   {"diagnostics", Json::array({d})},
-                   {"isPreferred", true},
-                   {"edit", {{"changes", {{uri, Json::array({{{"range", d["range"]}, {"newText", replacement}}})}}}}}});
+    out.push_back({"Replace with '" + replacement + "'", d.sent, {{{params.uri, {{*d.range, replacement}}}}}});
   }
   return out;
 }
@@ -540,15 +547,15 @@ std::size_t count_named(const CompileReport& report, std::string_view name) {
 // first record of its kind that stands further along the route. It is offered
 // only when the moved text compiles with no more errors than before and with
 // fewer warnings of the same name, none of them on the moved record.
-std::optional<Json> move_into_place(const Pair& pair, SourceId source, const Json& d, PositionEncoding encoding) {
+std::optional<CodeAction> move_into_place(const SourceAt& at, const ContextDiagnostic& d) {
+  const Pair& pair = at.pair;
+  const SourceId source = at.source;
   const Account* a = pair.account();
   const PairFile& f = pair.file(source);
-  if (!a || !f.text || !d.contains("code") || !d["code"].is_string() || !d.contains("range")) return std::nullopt;
-  const std::string name = d["code"].get<std::string>();
+  if (!a || !f.text || !d.code || !d.range) return std::nullopt;
+  const std::string& name = *d.code;
   if (!names_order(name)) return std::nullopt;
-  const Json& start = d["range"].at("start");
-  const std::size_t offset =
-      f.text->offset_of({start.at("line").get<std::size_t>(), start.at("character").get<std::size_t>()}, encoding);
+  const std::size_t offset = f.text->offset_of(d.range->start, at.encoding);
   const AccountRecord* r = record_at(*a, source, offset);
   if (!r) return std::nullopt;
   const auto position = position_of(*a, *r);
@@ -584,72 +591,42 @@ std::optional<Json> move_into_place(const Pair& pair, SourceId source, const Jso
   }
   const EditorText& t = *f.text;
   const std::string what(record_layout(r->kind).name);
-  const Json edits = Json::array({{{"range", range_json(t, insert, insert, encoding)}, {"newText", latin1_to_utf8(block)}},
-                                  {{"range", range_json(t, from, to, encoding)}, {"newText", ""}}});
-  return Json{{"title", "Move this " + what + " before the " + what + " at " + line_of(pair, *before)},
-              {"kind", "quickfix"},
-              {"diagnostics", Json::array({d})},
-              {"isPreferred", true},
-              {"edit", {{"changes", {{f.uri, edits}}}}}};
+  std::vector<TextEdit> edits{{range_of(t, insert, insert, at.encoding), latin1_to_utf8(block)},
+                              {range_of(t, from, to, at.encoding), ""}};
+  return CodeAction{"Move this " + what + " before the " + what + " at " + line_of(pair, *before), d.sent,
+                    {{{f.uri, std::move(edits)}}}};
 }
 
 }  // namespace
 
-Json move_actions(const Pair& pair, SourceId source, const Json& params, PositionEncoding encoding) {
-  Json out = Json::array();
-  if (!params.is_object() || !params.contains("context") || !params["context"].is_object()) return out;
-  const Json diagnostics = params["context"].value("diagnostics", Json::array());
-  if (!diagnostics.is_array()) return out;
+std::vector<CodeAction> move_fixes(const SourceAt& at, const CodeActionParams& params) {
+  std::vector<CodeAction> out;
   std::size_t checked = 0;
-  for (const Json& d : diagnostics) {
-    if (!d.is_object() || !d.contains("code") || !d["code"].is_string() || !names_order(d["code"].get<std::string>())) {
-      continue;
-    }
+  for (const ContextDiagnostic& d : params.diagnostics) {
+    if (!d.code || !names_order(*d.code)) continue;
     // Each move is checked by a compile: an editor that sends every diagnostic
     // of the file gets the first few, not a wait of seconds.
     if (++checked > kMaxMovesChecked) break;
-    try {
-      if (auto action = move_into_place(pair, source, d, encoding)) out.push_back(std::move(*action));
-    } catch (const Json::exception&) {
-      // A diagnostic whose range the editor did not send whole offers no move.
-    }
+    if (auto action = move_into_place(at, d)) out.push_back(std::move(*action));
   }
   return out;
 }
 
-Formatting format_source(const Pair& pair, SourceId source, PositionEncoding encoding) {
+Formatting format_document(const SourceAt& at) {
   Formatting result;
-  const PairFile& f = pair.file(source);
+  const PairFile& f = at.pair.file(at.source);
   if (!f.text) return result;
   if (!f.text->unmappable().empty()) {
     result.refused = "the text holds characters that Latin-1 cannot hold; formatting would lose them";
     return result;
   }
-  if (!pair.analysis.files) {
-    result.refused = "the sources do not compile to files yet, so formatting cannot show that it changes none";
-    return result;
+  const std::string& before = f.text->latin1();
+  FormatOutcome formatted = format_source(at.pair.names, at.pair.analysis.texts, at.source);
+  if (!formatted.refused.empty()) {
+    result.refused = std::move(formatted.refused);
+  } else if (formatted.text != before) {
+    result.edits.push_back({range_of(*f.text, 0, before.size(), at.encoding), latin1_to_utf8(formatted.text)});
   }
-  const std::string before = f.text->latin1();
-  const std::string after = aligned(before);
-  if (after == before) return result;
-  SourceTexts texts = pair.analysis.texts;
-  (source == SourceId::Line ? texts.line : texts.train) = after;
-  AnalysisOptions options = server_analysis_options();
-  options.report = false;
-  const Analysis again = analyse(pair.names, std::move(texts), options);
-  // Both compiles left the line file's bytes out: the pair's are serialised
-  // once and the aligned text's plan is compared with them in place.
-  const CompileResult& compiled = pair.analysis.result;
-  const std::optional<std::string> linea =
-      compiled.CompileLine != 0 ? std::optional(serialise_linea(compiled.scenario.LineCells)) : std::nullopt;
-  const std::optional<BinaryFiles>& files = again.files;
-  const std::optional<BinaryFiles>& before_files = pair.analysis.files;
-  if (!files || !plan_matches(again.result, linea) || files->sim != before_files->sim ||
-      files->dat != before_files->dat) {
-    result.refused = "aligning the fields would change the compiled files, so the text is left as it is";
-    return result;
-  }
-  result.edits.push_back({{"range", range_json(*f.text, 0, before.size(), encoding)}, {"newText", latin1_to_utf8(after)}});
   return result;
 }
 

@@ -1,173 +1,69 @@
-// The language server's protocol: initialize and shutdown, document sync, requests, and diagnostics of both sources.
+// The server's protocol: a batch of messages, the table of methods and their typed handlers, and diagnostics published after each batch.
 #include "lsp/server.h"
 
 #include <algorithm>
-#include <system_error>
-
-#include "common/binary_files.h"
-#include "common/cli.h"
-#include "common/source_dir.h"
-#include "analysis/message_sink.h"
-#include "analysis/text_checks.h"
-#include "compiler/compile.h"
-#include "compiler/memorizza_percorso.h"
-#include "lsp/features.h"
-#include "model/binary_writers.h"
-#include "model/scenario_files.h"
-#include "model/source_files.h"
-#include "platform/failure.h"
+#include <type_traits>
 
 namespace scenario::tool::lsp {
 namespace {
 
-constexpr const char* kServerName = "scenario_tool";
-constexpr int kSyncFull = 1;
-constexpr int kSeverityError = 1;
-constexpr int kSeverityWarning = 2;
-constexpr int kSeverityInformation = 3;
-// Characters that Latin-1 cannot hold, reported per document before the rest are left unsaid.
-constexpr std::size_t kMaxUnmappableShown = 20;
-constexpr const char* kNotLatin1 = "not-latin1";
+constexpr const char* kPublishDiagnostics = "textDocument/publishDiagnostics";
 
-// A request that cannot be answered: the JSON-RPC error to send.
-struct RequestError {
-  int code;
-  std::string message;
+// The params type of a handler, read from its signature.
+template <class R, class P>
+P params_of(R (Server::*)(const P&));
+
+// Calls a typed handler: its params decoded from the message, its answer encoded.
+template <auto Handler>
+Json typed(Server& server, const Json& params) {
+  decltype(params_of(Handler)) p;
+  decode(params, p);
+  if constexpr (std::is_void_v<decltype((server.*Handler)(p))>) {
+    (server.*Handler)(p);
+    return nullptr;
+  } else {
+    return encode((server.*Handler)(p));
+  }
+}
+
+// One entry of a table of methods.
+struct Route {
+  std::string_view method;
+  Server::Handler handle;
 };
 
-std::string dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
-
-Json response(const Json& id, Json result) { return Json{{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}}; }
-
-Json error_response(const Json& id, int code, const std::string& message) {
-  return Json{{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}};
-}
-
-Json notification_json(const std::string& method, Json params) {
-  return Json{{"jsonrpc", "2.0"}, {"method", method}, {"params", std::move(params)}};
-}
-
-const Json& member(const Json& j, const char* key) {
-  if (!j.is_object() || !j.contains(key)) throw RequestError{rpc::kInvalidParams, std::string("missing '") + key + "'"};
-  return j.at(key);
-}
-
-std::string string_member(const Json& j, const char* key) {
-  const Json& v = member(j, key);
-  if (!v.is_string()) throw RequestError{rpc::kInvalidParams, std::string("'") + key + "' is not a string"};
-  return v.get<std::string>();
-}
-
-std::size_t index_member(const Json& j, const char* key) {
-  const Json& v = member(j, key);
-  if (!v.is_number_unsigned() && !(v.is_number_integer() && v.get<std::int64_t>() >= 0)) {
-    throw RequestError{rpc::kInvalidParams, std::string("'") + key + "' is not a whole number"};
-  }
-  return v.get<std::size_t>();
-}
-
-std::string uri_in(const Json& params) { return string_member(member(params, "textDocument"), "uri"); }
-
-Position position_in(const Json& params) {
-  const Json& p = member(params, "position");
-  return {index_member(p, "line"), index_member(p, "character")};
-}
-
-const char* encoding_name(PositionEncoding e) {
-  switch (e) {
-    case PositionEncoding::Utf8: return "utf-8";
-    case PositionEncoding::Utf16: return "utf-16";
-    case PositionEncoding::Utf32: return "utf-32";
-  }
-  return "utf-16";
-}
-
-int severity_code(Severity s) {
-  switch (s) {
-    case Severity::Error: return kSeverityError;
-    case Severity::Warning: return kSeverityWarning;
-    case Severity::Note: return kSeverityInformation;
-  }
-  return kSeverityError;
-}
-
-std::optional<std::string> read_if_present(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-  try {
-    return read_binary_file(file);
-  } catch (const Failure&) {
-    return std::nullopt;
-  }
-}
-
-// A message's range in its file, with the file's text to map it.
-Json message_range(const Pair& pair, const Message& m, PositionEncoding encoding) {
-  const PairFile& f = pair.file(m.source);
-  if (!m.at || m.source == SourceId::None || !f.text) return range_json(EditorText{}, 0, 0, encoding);
-  const auto [start, end] = field_range(pair, m.source, *m.at);
-  return range_json(*f.text, start, end, encoding);
-}
-
-Json diagnostic_json(const Pair& pair, const Message& m, PositionEncoding encoding) {
-  Json d{{"range", message_range(pair, m, encoding)},
-         {"severity", severity_code(m.severity)},
-         {"code", m.name},
-         {"source", kServerName},
-         {"message", m.text}};
-  if (!m.notes.empty()) {
-    Json related = Json::array();
-    for (const Message& n : m.notes) {
-      const SourceId where = n.source == SourceId::None ? m.source : n.source;
-      const PairFile& f = pair.file(where == SourceId::None ? SourceId::Line : where);
-      related.push_back({{"location", {{"uri", f.uri}, {"range", message_range(pair, n, encoding)}}},
-                         {"message", n.text}});
-    }
-    d["relatedInformation"] = std::move(related);
-  }
-  return d;
-}
-
-Json unmappable_diagnostics(const EditorText& text, PositionEncoding encoding) {
-  Json out = Json::array();
-  const auto& places = text.unmappable();
-  for (std::size_t i = 0; i < places.size() && i < kMaxUnmappableShown; ++i) {
-    out.push_back({{"range", range_json(text, places[i], places[i] + 1, encoding)},
-                   {"severity", kSeverityError},
-                   {"code", kNotLatin1},
-                   {"source", kServerName},
-                   {"message", "this character has no place in the sources' 8-bit code page (Latin-1); "
-                               "the compiler reads '?' here"}});
-  }
-  return out;
-}
-
-// The text checks of a file on disk that holds UTF-8 which the editor decoded:
-// the editor's Latin-1 text has one byte per character, so the checks of the
-// compile cannot see the sequences that the simulator would show as two or
-// more characters. Their offsets are moved to the editor's text. A file whose
-// bytes are neither the editor's text nor its Latin-1 bytes has changes not
-// saved yet, and is not checked.
-std::vector<Message> disk_checks(SourceId source, const std::filesystem::path& path, const EditorText& text) {
-  const std::optional<std::string> bytes = read_if_present(path);
-  if (!bytes || *bytes == text.latin1() || *bytes != text.utf8()) return {};
-  SourceTexts texts;
-  texts.line_file = texts.train_file = path.string();
-  (source == SourceId::Train ? texts.train : texts.line) = *bytes;
-  const WarningSettings settings;
-  MessageSink sink(settings, server_analysis_options().max_per_name);
-  text_warnings(texts, sink);
-  std::vector<Message> out = sink.take_sorted();
-  for (Message& m : out) {
-    if (!m.at) continue;
-    const std::size_t end = std::min(*m.at, bytes->size());
-    m.at = static_cast<std::size_t>(std::count_if(bytes->begin(), bytes->begin() + static_cast<std::ptrdiff_t>(end),
-                                                  [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-  }
-  return out;
+template <std::size_t N>
+Server::Handler find(const Route (&routes)[N], std::string_view method) {
+  const auto it = std::find_if(std::begin(routes), std::end(routes), [&](const Route& r) { return r.method == method; });
+  return it == std::end(routes) ? nullptr : it->handle;
 }
 
 }  // namespace
+
+Server::Handler Server::request_handler(std::string_view method) {
+  static constexpr Route kRequests[] = {
+      {"initialize", &typed<&Server::on_initialize>},
+      {"shutdown", &typed<&Server::on_shutdown>},
+      {"textDocument/hover", &typed<&Server::on_hover>},
+      {"textDocument/completion", &typed<&Server::on_completion>},
+      {"textDocument/documentSymbol", &typed<&Server::on_document_symbol>},
+      {"textDocument/definition", &typed<&Server::on_definition>},
+      {"textDocument/references", &typed<&Server::on_references>},
+      {"textDocument/codeAction", &typed<&Server::on_code_action>},
+      {"textDocument/formatting", &typed<&Server::on_formatting>},
+  };
+  return find(kRequests, method);
+}
+
+Server::Handler Server::notification_handler(std::string_view method) {
+  static constexpr Route kNotifications[] = {
+      {"textDocument/didOpen", &typed<&Server::on_did_open>},
+      {"textDocument/didChange", &typed<&Server::on_did_change>},
+      {"textDocument/didClose", &typed<&Server::on_did_close>},
+      {"textDocument/didSave", &typed<&Server::on_did_save>},
+  };
+  return find(kNotifications, method);
+}
 
 std::vector<std::string> Server::handle(const std::vector<Frame>& frames) {
   std::vector<std::string> out;
@@ -184,338 +80,173 @@ std::vector<std::string> Server::handle(const std::vector<Frame>& frames) {
   }
   for (std::size_t i = 0; i < frames.size() && !exited_; ++i) {
     if (!frames[i].fault.empty()) {
-      out.push_back(dump(error_response(nullptr, rpc::kParseError, "unusable message framing: " + frames[i].fault)));
+      out.push_back(dump(error_json(nullptr, rpc::kParseError, "unusable message framing: " + frames[i].fault)));
       continue;
     }
     const Json& m = messages[i];
     if (m.is_discarded()) {
-      out.push_back(dump(error_response(nullptr, rpc::kParseError, "the message is not JSON")));
+      out.push_back(dump(error_json(nullptr, rpc::kParseError, "the message is not JSON")));
       continue;
     }
     if (m.is_object() && m.contains("id") && m.contains("method") &&
         std::find(cancelled.begin(), cancelled.end(), m["id"]) != cancelled.end()) {
-      out.push_back(dump(error_response(m["id"], rpc::kRequestCancelled, "cancelled")));
+      out.push_back(dump(error_json(m["id"], rpc::kRequestCancelled, "cancelled")));
       continue;
     }
     dispatch(m, out);
   }
-  if (!exited_) {
-    std::vector<std::string> keys;
-    keys.swap(to_publish_);
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    for (const std::string& key : keys) {
-      if (auto p = pairs_.find(key); p != pairs_.end()) {
-        publish(*p->second, out);
-      } else if (auto d = documents_.find(key); d != documents_.end()) {
-        Json diags = unmappable_diagnostics(d->second.text, encoding_);
-        if (auto f = lone_fault_.find(key); f != lone_fault_.end()) {
-          diags.push_back({{"range", range_json(d->second.text, 0, 0, encoding_)},
-                           {"severity", kSeverityError},
-                           {"source", kServerName},
-                           {"message", f->second}});
-        }
-        out.push_back(dump(notification_json("textDocument/publishDiagnostics",
-                                             {{"uri", key}, {"diagnostics", std::move(diags)}})));
-      } else {
-        // A document closed without a pair: clear what was shown.
-        out.push_back(dump(notification_json("textDocument/publishDiagnostics",
-                                             {{"uri", key}, {"diagnostics", Json::array()}})));
-      }
-    }
-  }
+  if (!exited_) publish_changed(out);
   return out;
 }
 
 void Server::dispatch(const Json& m, std::vector<std::string>& out) {
   if (!m.is_object()) {
-    out.push_back(dump(error_response(nullptr, rpc::kInvalidRequest, "a message must be a JSON object")));
+    out.push_back(dump(error_json(nullptr, rpc::kInvalidRequest, "a message must be a JSON object")));
     return;
   }
   const bool has_id = m.contains("id");
   if (has_id && !m["id"].is_string() && !m["id"].is_number_integer() && !m["id"].is_null()) {
-    out.push_back(dump(error_response(nullptr, rpc::kInvalidRequest, "an id must be a number or a string")));
+    out.push_back(dump(error_json(nullptr, rpc::kInvalidRequest, "an id must be a number or a string")));
     return;
   }
   const Json id = has_id ? m["id"] : Json();
   if (!m.contains("method")) {
     // A response to a request of the server's: it sends none, so there is nothing to match.
     if (has_id && (m.contains("result") || m.contains("error"))) return;
-    out.push_back(dump(error_response(id, rpc::kInvalidRequest, "a message without 'method'")));
+    out.push_back(dump(error_json(id, rpc::kInvalidRequest, "a message without 'method'")));
     return;
   }
   if (!m["method"].is_string()) {
-    if (has_id) out.push_back(dump(error_response(id, rpc::kInvalidRequest, "'method' is not a string")));
+    if (has_id) out.push_back(dump(error_json(id, rpc::kInvalidRequest, "'method' is not a string")));
     return;
   }
   const std::string method = m["method"].get<std::string>();
   const Json params = m.contains("params") ? m["params"] : Json::object();
   try {
     if (!has_id) {
-      notification(method, params);
+      // A notification is never answered, not even when its params are refused.
+      if (method == "exit") {
+        exited_ = true;
+      } else if (initialized_ && !shutdown_) {
+        if (const Handler h = notification_handler(method)) h(*this, params);
+      }
       return;
     }
     if (method == "initialize") {
       if (initialized_) throw RequestError{rpc::kInvalidRequest, "initialize was already received"};
+      // Taken once, even when its params are refused.
+      initialized_ = true;
     } else if (!initialized_) {
       throw RequestError{rpc::kServerNotInitialized, "the server is not initialized yet"};
     } else if (shutdown_) {
       throw RequestError{rpc::kInvalidRequest, "the server is shutting down"};
     }
-    out.push_back(dump(response(id, request(method, params))));
+    const Handler h = request_handler(method);
+    if (!h) throw RequestError{rpc::kMethodNotFound, "unknown method '" + method + "'"};
+    out.push_back(dump(response_json(id, h(*this, params))));
   } catch (const RequestError& e) {
-    if (has_id) out.push_back(dump(error_response(id, e.code, e.message)));
+    if (has_id) out.push_back(dump(error_json(id, e.code, e.message)));
   } catch (const Json::exception& e) {
-    if (has_id) out.push_back(dump(error_response(id, rpc::kInvalidParams, e.what())));
+    if (has_id) out.push_back(dump(error_json(id, rpc::kInvalidParams, e.what())));
   } catch (const std::exception& e) {
-    if (has_id) out.push_back(dump(error_response(id, rpc::kInternalError, e.what())));
+    if (has_id) out.push_back(dump(error_json(id, rpc::kInternalError, e.what())));
   }
 }
 
-Json Server::initialize(const Json& params) {
-  initialized_ = true;
-  const Json general = params.is_object() ? params.value("capabilities", Json::object()).value("general", Json::object())
-                                          : Json::object();
-  const Json offered = general.is_object() ? general.value("positionEncodings", Json::array()) : Json::array();
-  bool chosen = false;
-  if (offered.is_array()) {
-    for (const Json& e : offered) {
-      if (chosen || !e.is_string()) continue;
-      for (PositionEncoding p : {PositionEncoding::Utf8, PositionEncoding::Utf16, PositionEncoding::Utf32}) {
-        if (e.get<std::string>() == encoding_name(p)) {
-          encoding_ = p;
-          chosen = true;
-        }
-      }
-    }
-  }
-  Json capabilities{
-      {"positionEncoding", encoding_name(encoding_)},
-      {"textDocumentSync", {{"openClose", true}, {"change", kSyncFull}, {"save", {{"includeText", false}}}}},
-      {"hoverProvider", true},
-      {"completionProvider", {{"triggerCharacters", Json::array({"["})}}},
-      {"documentSymbolProvider", true},
-      {"definitionProvider", true},
-      {"referencesProvider", true},
-      {"codeActionProvider", {{"codeActionKinds", Json::array({"quickfix"})}}},
-      {"documentFormattingProvider", true},
+void Server::publish_changed(std::vector<std::string>& out) {
+  const auto send = [&](const PublishDiagnosticsParams& p) {
+    out.push_back(dump(notification_json(kPublishDiagnostics, encode(p))));
   };
-  return {{"capabilities", capabilities}, {"serverInfo", {{"name", kServerName}, {"version", kToolVersion}}}};
-}
-
-Json Server::request(const std::string& method, const Json& params) {
-  if (method == "initialize") return initialize(params);
-  if (method == "shutdown") {
-    shutdown_ = true;
-    return nullptr;
-  }
-  const bool per_document = method == "textDocument/hover" || method == "textDocument/completion" ||
-                            method == "textDocument/documentSymbol" || method == "textDocument/definition" ||
-                            method == "textDocument/references" || method == "textDocument/formatting";
-  if (method == "textDocument/codeAction") {
-    Json actions = code_actions(params);
-    const std::string uri = uri_in(params);
-    if (Pair* pair = pair_of(uri)) {
-      const SourceId source = pair->line.uri == uri ? SourceId::Line : SourceId::Train;
-      for (Json& a : move_actions(*pair, source, params, encoding_)) actions.push_back(std::move(a));
-    }
-    return actions;
-  }
-  if (!per_document) throw RequestError{rpc::kMethodNotFound, "unknown method '" + method + "'"};
-  const std::string uri = uri_in(params);
-  const bool at_position = method != "textDocument/documentSymbol" && method != "textDocument/formatting";
-  const Position position = at_position ? position_in(params) : Position{};
-  Pair* pair = pair_of(uri);
-  if (!pair) return method == "textDocument/documentSymbol" || method == "textDocument/completion" ? Json::array() : Json();
-  const SourceId source = pair->line.uri == uri ? SourceId::Line : SourceId::Train;
-  const EditorText& text = documents_.at(uri).text;
-  if (method == "textDocument/documentSymbol") return document_symbols(*pair, source, encoding_);
-  if (method == "textDocument/formatting") {
-    Formatting f = format_source(*pair, source, encoding_);
-    if (!f.refused.empty()) throw RequestError{rpc::kRequestFailed, f.refused};
-    return f.edits;
-  }
-  const std::size_t offset = text.offset_of(position, encoding_);
-  if (method == "textDocument/hover") return hover_at(*pair, source, offset, encoding_);
-  if (method == "textDocument/completion") return completion_at(*pair, source, offset);
-  if (method == "textDocument/references") {
-    const Json context = params.value("context", Json::object());
-    const bool declaration = !context.is_object() || context.value("includeDeclaration", true);
-    return references_at(*pair, source, offset, declaration, encoding_);
-  }
-  return definition_at(*pair, source, offset, encoding_);
-}
-
-void Server::notification(const std::string& method, const Json& params) {
-  if (method == "exit") {
-    exited_ = true;
-    return;
-  }
-  if (!initialized_ || shutdown_) return;
-  if (method == "textDocument/didOpen") open(params);
-  else if (method == "textDocument/didChange") change(params);
-  else if (method == "textDocument/didClose") close(params);
-  else if (method == "textDocument/didSave") saved(params);
-}
-
-void Server::open(const Json& params) {
-  const Json& doc = member(params, "textDocument");
-  const std::string uri = string_member(doc, "uri");
-  Document d;
-  d.uri = uri;
-  d.path = path_of_uri(uri).value_or(std::filesystem::path{});
-  d.text = EditorText(string_member(doc, "text"));
-  d.version = doc.value("version", 0);
-  documents_[uri] = std::move(d);
-  attach(uri);
-  read_disk_checks(uri);
-}
-
-void Server::change(const Json& params) {
-  const std::string uri = uri_in(params);
-  auto it = documents_.find(uri);
-  if (it == documents_.end()) throw RequestError{rpc::kInvalidParams, "a change to a document that is not open"};
-  const Json& changes = member(params, "contentChanges");
-  if (!changes.is_array()) throw RequestError{rpc::kInvalidParams, "'contentChanges' is not an array"};
-  // Full sync: the last whole text is the document.
-  for (const Json& c : changes) {
-    if (c.is_object() && !c.contains("range")) it->second.text = EditorText(string_member(c, "text"));
-  }
-  attach(uri);
-}
-
-void Server::close(const Json& params) {
-  const std::string uri = uri_in(params);
-  documents_.erase(uri);
-  lone_fault_.erase(uri);
-  auto key = pair_key_.find(uri);
-  if (key == pair_key_.end()) {
-    to_publish_.push_back(uri);
-    return;
-  }
-  Pair& pair = *pairs_.at(key->second);
-  const std::string pair_key = key->second;
-  pair_key_.erase(key);
-  PairFile& f = pair.line.uri == uri ? pair.line : pair.train;
-  f.open = false;
-  if (!pair.line.open && !pair.train.open) {
-    // Neither source is open: clear both files' diagnostics and forget the pair.
-    for (const PairFile* p : {&pair.line, &pair.train}) to_publish_.push_back(p->uri);
-    pairs_.erase(pair_key);
-    return;
-  }
-  f.text.reset();
-  f.disk_messages.clear();
-  if (auto bytes = read_if_present(f.path)) f.text = EditorText(latin1_to_utf8(*bytes));
-  pair.dirty = true;
-  to_publish_.push_back(pair_key);
-}
-
-void Server::read_disk_checks(const std::string& uri) {
-  auto key = pair_key_.find(uri);
-  if (key == pair_key_.end()) return;
-  Pair& pair = *pairs_.at(key->second);
-  const SourceId source = pair.train.uri == uri ? SourceId::Train : SourceId::Line;
-  PairFile& f = pair.file(source);
-  f.disk_messages = disk_checks(source, f.path, documents_.at(uri).text);
-}
-
-void Server::saved(const Json& params) {
-  // The partner of an open file may have been written too: read it again.
-  const std::string uri = uri_in(params);
-  read_disk_checks(uri);
-  if (auto key = pair_key_.find(uri); key != pair_key_.end()) {
-    Pair& pair = *pairs_.at(key->second);
-    for (PairFile* f : {&pair.line, &pair.train}) {
-      if (f->open) continue;
-      f->text.reset();
-      if (auto bytes = read_if_present(f->path)) f->text = EditorText(latin1_to_utf8(*bytes));
-    }
-    pair.dirty = true;
-    to_publish_.push_back(key->second);
-  }
-}
-
-void Server::attach(const std::string& uri) {
-  const Document& d = documents_.at(uri);
-  if (auto key = pair_key_.find(uri); key != pair_key_.end()) {
-    Pair& pair = *pairs_.at(key->second);
-    (pair.line.uri == uri ? pair.line : pair.train).text = d.text;
-    pair.dirty = true;
-    to_publish_.push_back(key->second);
-    return;
-  }
-  SourceSelection chosen;
-  try {
-    if (d.path.empty()) throw Failure("'" + uri + "' is not a file: only file URIs name sources");
-    chosen = select_sources(d.path, "", "");
-  } catch (const Failure& f) {
-    lone_fault_[uri] = f.what();
-    to_publish_.push_back(uri);
-    return;
-  }
-  lone_fault_.erase(uri);
-  const std::string key = line_source_file(chosen.dir, chosen.names).string();
-  auto& slot = pairs_[key];
-  if (!slot) {
-    slot = std::make_unique<Pair>();
-    slot->dir = chosen.dir;
-    slot->names = chosen.names;
-    slot->line.path = line_source_file(chosen.dir, chosen.names);
-    slot->train.path = train_source_file(chosen.dir, chosen.names);
-    for (PairFile* f : {&slot->line, &slot->train}) {
-      f->uri = uri_of_path(f->path);
-      if (auto bytes = read_if_present(f->path)) f->text = EditorText(latin1_to_utf8(*bytes));
+  for (const std::string& key : session_.take_changed()) {
+    if (const Pair* pair = session_.pair_at(key)) {
+      for (const PublishDiagnosticsParams& p : pair_diagnostics(*pair, encoding_)) send(p);
+    } else if (const Document* d = session_.document(key)) {
+      send({key, lone_diagnostics(d->text, session_.lone_fault(key), encoding_)});
+    } else {
+      // A document closed without a pair: clear what was shown.
+      send({key, {}});
     }
   }
-  Pair& pair = *slot;
-  PairFile& f = d.path.filename() == pair.train.path.filename() ? pair.train : pair.line;
-  f.uri = uri;
-  f.open = true;
-  f.text = d.text;
-  pair.dirty = true;
-  pair_key_[uri] = key;
-  to_publish_.push_back(key);
 }
 
-Pair* Server::pair_of(const std::string& uri) {
-  auto key = pair_key_.find(uri);
-  if (key == pair_key_.end()) return nullptr;
-  return &compiled(*pairs_.at(key->second));
+std::optional<SourceAt> Server::source_at(const std::string& uri) {
+  const Pair* pair = session_.pair_of(uri);
+  if (!pair) return std::nullopt;
+  return SourceAt{*pair, pair->source_of(uri), encoding_};
 }
 
-Pair& Server::compiled(Pair& pair) {
-  if (!pair.dirty) return pair;
-  SourceTexts texts;
-  texts.line_file = pair.line.path.string();
-  texts.train_file = pair.train.path.string();
-  if (pair.line.text) texts.line = pair.line.text->latin1();
-  if (pair.train.text) texts.train = pair.train.text->latin1();
-  pair.analysis = analyse(pair.names, std::move(texts), server_analysis_options());
-  pair.dirty = false;
-  return pair;
+std::size_t Server::offset_of(const std::string& uri, Position position) const {
+  return session_.document(uri)->text.offset_of(position, encoding_);
 }
 
-void Server::publish(Pair& pair, std::vector<std::string>& out) {
-  compiled(pair);
-  for (SourceId source : {SourceId::Line, SourceId::Train}) {
-    const PairFile& f = pair.file(source);
-    if (!f.open && !f.text) continue;
-    Json diags = Json::array();
-    for (const Message& m : pair.analysis.report.messages) {
-      // A message about the run as a whole, or about a source that is not there, goes to an open file.
-      const SourceId where =
-          m.source == SourceId::None || !pair.file(m.source).text ? (pair.line.open ? SourceId::Line : SourceId::Train)
-                                                                  : m.source;
-      if (where == source) diags.push_back(diagnostic_json(pair, m, encoding_));
+InitializeResult Server::on_initialize(const InitializeParams& params) {
+  // The first encoding the client offers that the server knows; else UTF-16, which every client takes.
+  for (const std::string& name : params.position_encodings) {
+    if (const auto e = encoding_named(name)) {
+      encoding_ = *e;
+      break;
     }
-    if (f.open && f.text) {
-      for (const Message& m : f.disk_messages) diags.push_back(diagnostic_json(pair, m, encoding_));
-      for (Json& d : unmappable_diagnostics(*f.text, encoding_)) diags.push_back(std::move(d));
-    }
-    out.push_back(dump(notification_json("textDocument/publishDiagnostics",
-                                         {{"uri", f.uri}, {"diagnostics", std::move(diags)}})));
   }
+  return {encoding_};
 }
+
+std::nullptr_t Server::on_shutdown(const NoParams&) {
+  shutdown_ = true;
+  return nullptr;
+}
+
+std::optional<Hover> Server::on_hover(const TextDocumentPositionParams& params) {
+  const auto at = source_at(params.uri);
+  if (!at) return std::nullopt;
+  return hover_at(*at, offset_of(params.uri, params.position));
+}
+
+std::vector<CompletionItem> Server::on_completion(const TextDocumentPositionParams& params) {
+  const auto at = source_at(params.uri);
+  if (!at) return {};
+  return completion_at(*at, offset_of(params.uri, params.position));
+}
+
+std::vector<DocumentSymbol> Server::on_document_symbol(const TextDocumentParams& params) {
+  const auto at = source_at(params.uri);
+  if (!at) return {};
+  return document_symbols(*at);
+}
+
+std::optional<Location> Server::on_definition(const TextDocumentPositionParams& params) {
+  const auto at = source_at(params.uri);
+  if (!at) return std::nullopt;
+  return definition_at(*at, offset_of(params.uri, params.position));
+}
+
+std::optional<std::vector<Location>> Server::on_references(const ReferenceParams& params) {
+  const auto at = source_at(params.uri);
+  if (!at) return std::nullopt;
+  return references_at(*at, offset_of(params.uri, params.position), params.include_declaration);
+}
+
+std::vector<CodeAction> Server::on_code_action(const CodeActionParams& params) {
+  std::vector<CodeAction> actions = did_you_mean_fixes(params);
+  if (const auto at = source_at(params.uri)) {
+    for (CodeAction& a : move_fixes(*at, params)) actions.push_back(std::move(a));
+  }
+  return actions;
+}
+
+std::optional<std::vector<TextEdit>> Server::on_formatting(const TextDocumentParams& params) {
+  const auto at = source_at(params.uri);
+  if (!at) return std::nullopt;
+  Formatting f = format_document(*at);
+  if (!f.refused.empty()) throw RequestError{rpc::kRequestFailed, f.refused};
+  return std::move(f.edits);
+}
+
+void Server::on_did_open(const DidOpenParams& params) { session_.open(params.uri, params.text, params.version); }
+
+void Server::on_did_change(const DidChangeParams& params) { session_.change(params.uri, params.text); }
+
+void Server::on_did_close(const TextDocumentParams& params) { session_.close(params.uri); }
+
+void Server::on_did_save(const TextDocumentParams& params) { session_.saved(params.uri); }
 
 }  // namespace scenario::tool::lsp

@@ -1,32 +1,25 @@
 // The language server: JSON-RPC requests and notifications in, responses and published diagnostics out.
 #pragma once
 
-#include <map>
-#include <memory>
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "lsp/features.h"
 #include "lsp/framing.h"
-#include "lsp/workspace.h"
+#include "lsp/protocol.h"
+#include "lsp/session.h"
 
 namespace scenario::tool::lsp {
-
-// JSON-RPC and LSP error codes.
-namespace rpc {
-inline constexpr int kParseError = -32700;
-inline constexpr int kInvalidRequest = -32600;
-inline constexpr int kMethodNotFound = -32601;
-inline constexpr int kInvalidParams = -32602;
-inline constexpr int kInternalError = -32603;
-inline constexpr int kServerNotInitialized = -32002;
-inline constexpr int kRequestFailed = -32803;
-inline constexpr int kRequestCancelled = -32800;
-}  // namespace rpc
 
 // Exit statuses of the server: 0 after shutdown then exit, 1 after exit alone.
 inline constexpr int kExitAfterShutdown = 0;
 inline constexpr int kExitWithoutShutdown = 1;
 
+// Speaks the protocol over a session: reads each message, finds its method's
+// handler in a table, and turns the handler's typed answer into JSON.
 class Server {
  public:
   // Handles the messages read together, in order, and returns the message
@@ -38,29 +31,37 @@ class Server {
   bool exited() const { return exited_; }
   int exit_status() const { return shutdown_ ? kExitAfterShutdown : kExitWithoutShutdown; }
 
+  // A method's handler: decodes the params, answers, encodes the answer (null for a notification).
+  using Handler = Json (*)(Server&, const Json& params);
+
  private:
   void dispatch(const Json& message, std::vector<std::string>& out);
-  Json request(const std::string& method, const Json& params);
-  void notification(const std::string& method, const Json& params);
+  void publish_changed(std::vector<std::string>& out);
+  static Handler request_handler(std::string_view method);
+  static Handler notification_handler(std::string_view method);
 
-  Json initialize(const Json& params);
-  void open(const Json& params);
-  void change(const Json& params);
-  void close(const Json& params);
-  void saved(const Json& params);
-  void read_disk_checks(const std::string& uri);
+  // The compiled source of an open document that belongs to a pair.
+  std::optional<SourceAt> source_at(const std::string& uri);
+  std::size_t offset_of(const std::string& uri, Position position) const;
 
-  // The pair of a document, compiled from the current texts.
-  Pair* pair_of(const std::string& uri);
-  Pair& compiled(Pair& pair);
-  void attach(const std::string& uri);
-  void publish(Pair& pair, std::vector<std::string>& out);
+  // Requests.
+  InitializeResult on_initialize(const InitializeParams& params);
+  std::nullptr_t on_shutdown(const NoParams&);
+  std::optional<Hover> on_hover(const TextDocumentPositionParams& params);
+  std::vector<CompletionItem> on_completion(const TextDocumentPositionParams& params);
+  std::vector<DocumentSymbol> on_document_symbol(const TextDocumentParams& params);
+  std::optional<Location> on_definition(const TextDocumentPositionParams& params);
+  std::optional<std::vector<Location>> on_references(const ReferenceParams& params);
+  std::vector<CodeAction> on_code_action(const CodeActionParams& params);
+  std::optional<std::vector<TextEdit>> on_formatting(const TextDocumentParams& params);
 
-  std::map<std::string, Document> documents_;  // by URI
-  std::map<std::string, std::string> pair_key_;  // document URI -> pair key
-  std::map<std::string, std::unique_ptr<Pair>> pairs_;  // by the line source's path
-  std::map<std::string, std::string> lone_fault_;  // document URI -> why it has no pair
-  std::vector<std::string> to_publish_;  // pair keys and lone URIs whose diagnostics changed
+  // Notifications.
+  void on_did_open(const DidOpenParams& params);
+  void on_did_change(const DidChangeParams& params);
+  void on_did_close(const TextDocumentParams& params);
+  void on_did_save(const TextDocumentParams& params);
+
+  Session session_;
   PositionEncoding encoding_ = PositionEncoding::Utf16;
   bool initialized_ = false;
   bool shutdown_ = false;

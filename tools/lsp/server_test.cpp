@@ -431,6 +431,18 @@ TEST_F(ServerTest, FormattingIsRefusedWhileTheSourcesCompileToNoFile) {
   EXPECT_EQ(r["error"]["code"], rpc::kRequestFailed);
 }
 
+// A misspelt keyword still leaves files to compare, but the compiler may not
+// have read all of the text: the document is not rewritten.
+TEST_F(ServerTest, FormattingIsRefusedWhileTheSourcesHaveAnError) {
+  const std::string text = replaced(replaced(train_text(), "stazione,    4900", "stazzione,    4900"),
+                                    "velocita,   24600,    40", "velocita,24600,40");
+  session.open(train_uri, text);
+  const Json r = session.request("textDocument/formatting", {{"textDocument", {{"uri", train_uri}}}, {"options", Json::object()}});
+  ASSERT_TRUE(r.contains("error")) << r.dump().substr(0, 300);
+  EXPECT_EQ(r["error"]["code"], rpc::kRequestFailed);
+  EXPECT_NE(r["error"]["message"].get<std::string>().find("errors"), std::string::npos) << r.dump();
+}
+
 // References of a station name: the station in the train source and every
 // sign group in the line source that carries the same name, nothing that
 // merely contains it.
