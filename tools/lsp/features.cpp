@@ -63,8 +63,8 @@ std::string owner_text(const Pair& pair, const Account& a, Owner o) {
 }
 
 // The first rule that broke at a record, as the compiler recorded it.
-const Diagnostic* refusal_of(const Pair& pair, const AccountRecord& r) {
-  const std::vector<Diagnostic>& ds = pair.analysis.result.report.Diagnostics;
+const scenario::Diagnostic* refusal_of(const Pair& pair, const AccountRecord& r) {
+  const std::vector<scenario::Diagnostic>& ds = pair.analysis.result.report.Diagnostics;
   if (r.diagnostic < 0 || static_cast<std::size_t>(r.diagnostic) >= ds.size()) return nullptr;
   return &ds[static_cast<std::size_t>(r.diagnostic)];
 }
@@ -72,7 +72,7 @@ const Diagnostic* refusal_of(const Pair& pair, const AccountRecord& r) {
 // The record that holds the train cell a refused record needed, as the
 // compiler recorded it when it refused the record; kNone when it recorded none.
 Owner cell_holder_of(const Pair& pair, const Account& a, const AccountRecord& r) {
-  const Diagnostic* d = refusal_of(pair, r);
+  const scenario::Diagnostic* d = refusal_of(pair, r);
   if (!d || !d->cell_holder) return owner::kNone;
   const RecordPlace& h = *d->cell_holder;
   for (std::size_t i = 0; i < a.records.size(); ++i) {
@@ -83,7 +83,7 @@ Owner cell_holder_of(const Pair& pair, const Account& a, const AccountRecord& r)
 }
 
 std::string refused_text(const Pair& pair, const Account& a, const AccountRecord& r) {
-  const Diagnostic* d = refusal_of(pair, r);
+  const scenario::Diagnostic* d = refusal_of(pair, r);
   const Owner holder = cell_holder_of(pair, a, r);
   if (holder == owner::kNone || !d->cell || !d->cell_holds) return "refused: a rule broke here";
   return "refused: cell " + std::to_string(*d->cell) + " (" + std::to_string(*d->cell * kMetresPerCell) +

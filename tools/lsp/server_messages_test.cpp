@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "lsp/text_positions.h"
-#include "lsp/workspace.h"
+#include "lsp/protocol.h"
 #include "tool_test_support.h"
 
 namespace scenario::tool::lsp {
