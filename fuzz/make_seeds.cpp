@@ -8,7 +8,7 @@
 #include <string>
 
 #include "compiler/compile.h"
-#include "compiler/memorizza_percorso.h"
+#include "compiler/serialise.h"
 #include "content/place_names.h"
 #include "fuzz_compile.h"
 #include "model/binary_writers.h"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "compiler/memorizza_percorso.h"
+#include "compiler/serialise.h"
 #include "parser/field_reader.h"
 
 namespace scenario {

@@ -11,8 +11,6 @@
 
 namespace scenario::tool {
 
-inline constexpr std::int32_t kCellMetres = 50;
-
 enum class RowUse { Unused, Station, Sign, Chainage, Route, Stamp, Train };
 
 // Rows 1 to 80 are stations or sign texts: a row that carries nothing but a

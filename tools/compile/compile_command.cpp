@@ -4,7 +4,7 @@
 #include "common/binary_files.h"
 #include "content/writers.h"
 #include "compiler/compile.h"
-#include "compiler/memorizza_percorso.h"
+#include "compiler/serialise.h"
 #include "model/general_rows.h"
 #include "common/in_memory_compile.h"
 #include "common/scenario_view.h"

@@ -8,7 +8,7 @@
 #include "common/cli.h"
 #include "common/diagnostics.h"
 #include "compiler/compile.h"
-#include "compiler/memorizza_percorso.h"
+#include "compiler/serialise.h"
 
 namespace scenario::tool {
 

@@ -18,7 +18,6 @@ constexpr int kSymbolField = 8;
 constexpr int kCompletionModule = 9;
 constexpr int kCompletionSnippet = 15;
 constexpr int kSnippetFormat = 2;
-constexpr std::int32_t kMetresPerCell = 50;
 constexpr std::string_view kHintStart = "did you mean '";
 
 std::string_view text_of(const Pair& pair, SourceId source) {
@@ -91,10 +90,10 @@ std::string writes_text(const Pair& pair, const Account& a, const AccountRecord&
   for (const WriteRun& w : a.writes_of(r)) {
     std::string run;
     if (w.target == Target::Cell) {
-      run = w.first == w.last ? "cell " + std::to_string(w.first) + " (" + std::to_string(w.first * kMetresPerCell) + " m), "
+      run = w.first == w.last ? "cell " + std::to_string(w.first) + " (" + std::to_string(w.first * kCellLength) + " m), "
                               : "cells " + std::to_string(w.first) + "–" + std::to_string(w.last) + " (" +
-                                    std::to_string(w.first * kMetresPerCell) + "–" +
-                                    std::to_string(w.last * kMetresPerCell) + " m), ";
+                                    std::to_string(w.first * kCellLength) + "–" +
+                                    std::to_string(w.last * kCellLength) + " m), ";
       run += layer_name(w.part);
       const Owner now = a.cell_owner(w.first, static_cast<CellLayer>(w.part));
       if (now != self) run += "; cell " + std::to_string(w.first) + " is held by " + owner_text(pair, a, now);

@@ -9,7 +9,7 @@
 #include "compile/message_sink.h"
 #include "compile/text_checks.h"
 #include "compiler/compile.h"
-#include "compiler/memorizza_percorso.h"
+#include "compiler/serialise.h"
 #include "lsp/features.h"
 #include "model/binary_writers.h"
 #include "model/scenario_files.h"
