@@ -1,4 +1,4 @@
-// Placement of a "montagna" range: its type in Byte3 and every 4th marker.
+// Placement of a "montagna" range: its type in each cell's RangeType (Byte3) and every 4th marker.
 #include "platform/failure.h"
 #include "model/legacy_math.h"
 #include "placement/cell_bounds.h"
