@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "compiler/compile.h"
 #include "model/compile_state.h"
-#include "compiler/memorizza_percorso.h"
 #include "temp_dir.h"
 
 namespace scenario::bench {

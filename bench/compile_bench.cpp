@@ -6,6 +6,7 @@
 
 #include "app/form_load.h"
 #include "bench_support.h"
+#include "compiler/serialise.h"
 #include "content/place_names.h"
 #include "content/text_writer.h"
 #include "content/writers.h"

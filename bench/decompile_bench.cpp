@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
-#include "compiler/memorizza_percorso.h"
+#include "compiler/serialise.h"
 #include "content/text_writer.h"
 #include "content/writers.h"
 #include "sources/decompile.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench_support.h"
+#include "compiler/serialise.h"
 #include "content/place_names.h"
 #include "route_generator.h"
 

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "compiler/compile.h"
-#include "compiler/memorizza_percorso.h"
+#include "compiler/serialise.h"
 #include "content/place_names.h"
 #include "content/text_writer.h"
 #include "content/writers.h"

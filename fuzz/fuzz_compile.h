@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "compiler/memorizza_percorso.h"
+#include "compiler/serialise.h"
 
 namespace scenario::fuzz {
 

@@ -9,7 +9,7 @@
 
 #include "compiler/compile.h"
 #include "common/json.h"
-#include "compiler/memorizza_percorso.h"
+#include "compiler/serialise.h"
 #include "content/place_names.h"
 #include "fuzz_compile.h"
 #include "model/binary_writers.h"

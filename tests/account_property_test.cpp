@@ -40,10 +40,10 @@ bool layer_set(const TrainCell& c, CellLayer layer) {
     case CellLayer::Object:
       return c.Kind != 0 || c.Word1 != 0 || c.Word2 != 0 || c.Word3 != 0 || c.Word4 != 0 || c.Byte1 != 0;
     case CellLayer::Approach: return c.Byte2 != 0;
-    case CellLayer::Range: return c.Byte3 != 0;
-    case CellLayer::Speed: return c.Byte4 != 0;
-    case CellLayer::Gradient: return c.Byte5 != 0;
-    case CellLayer::Adhesion: return c.Byte6 != 0;
+    case CellLayer::Range: return c.RangeType != 0;
+    case CellLayer::Speed: return c.SpeedSteps != 0;
+    case CellLayer::Gradient: return c.BiasedGradient != 0;
+    case CellLayer::Adhesion: return c.Adhesion != 0;
   }
   return false;
 }

@@ -90,10 +90,10 @@ TEST_F(BuiltInCompile, SpeedAndAdhesionProfiles) {
   const Span speeds[] = {{0, 491, 16}, {492, 634, 8}, {635, 674, 16}, {675, 703, 8}, {704, last_written, 16},
                          {last_written + 1, s.scenario.CellCount, 0}};
   for (const Span& sp : speeds) {
-    for (int c = sp.first; c <= sp.last; ++c) ASSERT_EQ(s.scenario.TrainCells[c].Byte4, sp.fifths) << "cell " << c;
+    for (int c = sp.first; c <= sp.last; ++c) ASSERT_EQ(s.scenario.TrainCells[c].SpeedSteps, sp.fifths) << "cell " << c;
   }
   for (int c = 0; c <= s.scenario.CellCount; ++c) {
-    ASSERT_EQ(s.scenario.TrainCells[c].Byte6, c <= last_written ? 100 : 0) << "cell " << c;
+    ASSERT_EQ(s.scenario.TrainCells[c].Adhesion, c <= last_written ? 100 : 0) << "cell " << c;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "compiler/memorizza_percorso.h"
+#include "compiler/serialise.h"
 #include "parser/field_reader.h"
 #include "temp_dir.h"
 

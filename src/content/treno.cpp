@@ -8,29 +8,11 @@
 
 #include "content/place_names.h"
 #include "content/text_writer.h"
+#include "content/train_columns.h"
 #include "content/writers.h"
 
 namespace scenario {
 namespace {
-
-// The numbers of a fixed-width line: each right-aligned in its own width and
-// separated by single commas, after the keyword and its comma.
-std::string colonne(std::string_view keyword, std::span<const std::int32_t> values,
-                    std::span<const std::size_t> widths) {
-  std::string line(keyword);
-  line += ',';
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) line += ',';
-    std::string number = std::to_string(values[i]);
-    if (number.size() < widths[i]) line.append(widths[i] - number.size(), ' ');
-    line += number;
-  }
-  return line;
-}
-
-constexpr std::array<std::size_t, 2> kSpeedWidths = {8, 6};
-constexpr std::array<std::size_t, 16> kStationWidths = {8, 3, 5, 3, 2, 2, 3, 1, 1, 3, 1, 1, 5, 4, 2, 2};
-constexpr std::array<std::size_t, 11> kSignalWidths = {8, 4, 2, 2, 3, 2, 5, 3, 1, 1, 2};
 
 // Speed limits in km/h from a position on; they match the line's indicators.
 constexpr std::array<std::array<std::int32_t, 2>, 5> kSpeedLimits = {{

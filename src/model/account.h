@@ -50,18 +50,12 @@ std::string_view owner_name(Owner o);
 enum class CellLayer : std::uint8_t {
   Object,    // the kind and its words: signal, slow order, board, stop, sign, reduction, range marker
   Approach,  // Byte2: approach marks
-  Range,     // Byte3: the range's type
-  Speed,     // Byte4: the speed limit
-  Gradient,  // Byte5: the gradient
-  Adhesion,  // Byte6: the adhesion
+  Range,     // RangeType (Byte3)
+  Speed,     // SpeedSteps (Byte4)
+  Gradient,  // BiasedGradient (Byte5)
+  Adhesion,  // Adhesion (Byte6)
 };
 inline constexpr std::size_t kCellLayers = 6;
-
-// The fields of a scenario row, for the rows' owner map.
-enum class RowField : std::uint8_t {
-  Kind, Start, End, Position, Flag, Name, Word1, Word2, Word3, Word4, Word5, Byte1, Byte2, Byte3, Byte4, Time,
-};
-inline constexpr std::size_t kRowFields = 16;
 
 // What a pass did with a field it read where a keyword belongs.
 enum class KeywordUse : std::uint8_t {

@@ -35,9 +35,6 @@ class ByteReader {
     pos_ += n;
     return p;
   }
-  std::uint8_t byte(const std::string& what) { return static_cast<std::uint8_t>(*take(1, what)); }
-  std::int16_t i16(const std::string& what) { return static_cast<std::int16_t>(DecodeFixed16(take(2, what))); }
-  std::int32_t i32(const std::string& what) { return static_cast<std::int32_t>(DecodeFixed32(take(4, what))); }
 
   std::size_t offset() const { return pos_; }
   bool done() const { return pos_ == bytes_.size(); }
@@ -47,29 +44,6 @@ class ByteReader {
   std::string_view name_;
   std::size_t pos_ = 0;
 };
-
-ScenarioRecord read_row(ByteReader& in, int row) {
-  const std::string at = "row " + std::to_string(row) + " ";
-  ScenarioRecord r;
-  r.Kind = in.byte(at + "Kind");
-  r.Start = in.i32(at + "Start");
-  r.End = in.i32(at + "End");
-  r.Position = in.i32(at + "Position");
-  r.Flag = in.byte(at + "Flag");
-  const auto n = static_cast<std::uint16_t>(in.i16(at + "Name length"));
-  r.Name.assign(in.take(n, at + "Name"), n);
-  r.Word1 = in.i16(at + "Word1");
-  r.Word2 = in.i16(at + "Word2");
-  r.Word3 = in.i16(at + "Word3");
-  r.Word4 = in.i16(at + "Word4");
-  r.Word5 = in.i16(at + "Word5");
-  r.Byte1 = in.byte(at + "Byte1");
-  r.Byte2 = in.byte(at + "Byte2");
-  r.Byte3 = in.byte(at + "Byte3");
-  r.Byte4 = in.byte(at + "Byte4");
-  r.Time = in.i32(at + "Time");
-  return r;
-}
 
 // The value at `at`, or the fault that stops the reading there.
 std::optional<DecodeFault> read_value(std::string_view bytes, std::size_t at, std::size_t index, PlanValue& v) {
@@ -100,17 +74,33 @@ std::optional<DecodeFault> read_value(std::string_view bytes, std::size_t at, st
 
 }  // namespace
 
-SimFile decode_sim(std::string_view bytes, std::string_view name) {
-  SimFile f;
-  ByteReader in(bytes, name);
+SimRead read_sim(std::string_view bytes) {
+  SimRead read;
+  std::size_t at = 0;
   for (int row = 0; row < kScenarioRows; ++row) {
-    f.offsets[static_cast<std::size_t>(row)] = in.offset();
-    f.rows[static_cast<std::size_t>(row)] = read_row(in, row);
+    read.file.offsets[static_cast<std::size_t>(row)] = at;
+    read.fault = row_cut(bytes, at, row);
+    if (read.fault) return read;
+    read.file.rows[static_cast<std::size_t>(row)] = decode_row(bytes.data() + at);
+    at += row_bytes(bytes.data() + at);
+    read.rows_read = row + 1;
   }
-  if (!in.done()) {
-    in.malformed(in.offset(), std::to_string(bytes.size() - in.offset()) + " bytes follow row 86, the last row");
+  if (at != bytes.size()) {
+    read.fault = DecodeFault{at, "end of file", std::to_string(bytes.size() - at) + " bytes follow row 86, the last row"};
   }
-  return f;
+  return read;
+}
+
+SimFile decode_sim(std::string_view bytes, std::string_view name) {
+  SimRead read = read_sim(bytes);
+  if (const std::optional<DecodeFault>& f = read.fault) {
+    // "truncated at byte offset 95: row 2 Name needs 10 bytes, but only 5
+    // are left"; "malformed at byte offset 2961: 3 bytes follow row 86, the last row".
+    malformed_file(std::string(name) + (f->truncated ? ": truncated" : ": malformed") + " at byte offset " +
+                       std::to_string(f->offset) + ": " + (f->truncated ? f->field + " " : std::string()) + f->problem,
+                   f->offset);
+  }
+  return std::move(read.file);
 }
 
 std::vector<TrainCell> decode_dat(std::string_view bytes, std::string_view name) {
@@ -123,22 +113,6 @@ std::vector<TrainCell> decode_dat(std::string_view bytes, std::string_view name)
     cells.push_back(decode_cell(in.take(kCellBytes, at)));
   }
   return cells;
-}
-
-TrainCell decode_cell(const char* p) {
-  TrainCell c;
-  c.Kind = static_cast<std::uint8_t>(p[0]);
-  c.Word1 = static_cast<std::int16_t>(DecodeFixed16(p + 1));
-  c.Word2 = static_cast<std::int16_t>(DecodeFixed16(p + 3));
-  c.Word3 = static_cast<std::int16_t>(DecodeFixed16(p + 5));
-  c.Word4 = static_cast<std::int16_t>(DecodeFixed16(p + 7));
-  c.Byte1 = static_cast<std::uint8_t>(p[9]);
-  c.Byte2 = static_cast<std::uint8_t>(p[10]);
-  c.Byte3 = static_cast<std::uint8_t>(p[11]);
-  c.Byte4 = static_cast<std::uint8_t>(p[12]);
-  c.Byte5 = static_cast<std::uint8_t>(p[13]);
-  c.Byte6 = static_cast<std::uint8_t>(p[14]);
-  return c;
 }
 
 std::vector<PlanValue> read_plan_values(std::string_view bytes, std::optional<DecodeFault>& fault) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/binary_layout.h"
 #include "model/line_plan.h"
 #include "model/scenario_record.h"
 #include "model/train_cell.h"
@@ -27,17 +28,18 @@ std::vector<TrainCell> decode_dat(std::string_view bytes, std::string_view name)
 // The plan of points 0 to last_point; the file holds an X and a Y column of equal length.
 LinePlan decode_linea(std::string_view bytes, std::string_view name);
 
-// One train cell from its kCellBytes bytes.
-TrainCell decode_cell(const char* p);
-
-// Where a file stops being readable: the byte offset, the field in words
-// ("value 17 type tag") and what is wrong with it.
-struct DecodeFault {
-  std::size_t offset = 0;
-  std::string field;
-  std::string problem;
-  bool truncated = false;  // the file ends inside the field
+// A scenario table as far as it can be read, for a reader that reports the
+// fault in its own words (verify). Without a fault, all 87 rows and their
+// offsets. With one, `rows_read` rows are whole; when the file ends inside a
+// row (`fault->truncated`, the field it ends inside named "row 2 Name"), that
+// row is row `rows_read` and starts at offsets[rows_read]; otherwise the
+// fault is the bytes after row 86, its field "end of file".
+struct SimRead {
+  SimFile file;
+  int rows_read = 0;
+  std::optional<DecodeFault> fault;
 };
+SimRead read_sim(std::string_view bytes);
 
 // One value of a line plan file as stored, with its byte offset.
 struct PlanValue {

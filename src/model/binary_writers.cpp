@@ -42,30 +42,14 @@ std::string serialise_sim(const ScenarioRows& rows) {
   for (std::size_t i = 0; i < rows.size(); ++i) size += kRowFixedBytes + name_length(rows[i].Name, i);
   std::string out(size, '\0');
   char* p = out.data();
-  for (const auto& r : rows) {
-    p = StoreByte(p, r.Kind);
-    p = StoreFixed32(p, static_cast<std::uint32_t>(r.Start));
-    p = StoreFixed32(p, static_cast<std::uint32_t>(r.End));
-    p = StoreFixed32(p, static_cast<std::uint32_t>(r.Position));
-    p = StoreByte(p, r.Flag);
-    p = StoreText(p, r.Name);
-    for (std::int16_t w : {r.Word1, r.Word2, r.Word3, r.Word4, r.Word5}) {
-      p = StoreFixed16(p, static_cast<std::uint16_t>(w));
-    }
-    for (std::uint8_t b : {r.Byte1, r.Byte2, r.Byte3, r.Byte4}) p = StoreByte(p, b);
-    p = StoreFixed32(p, static_cast<std::uint32_t>(r.Time));
-  }
+  for (const auto& r : rows) p = encode_row(p, r);
   return out;
 }
 
 std::string serialise_dat(const std::vector<TrainCell>& cells) {
   std::string out(kCellBytes * cells.size(), '\0');
   char* p = out.data();
-  for (const auto& c : cells) {
-    p = StoreByte(p, c.Kind);
-    for (std::int16_t w : {c.Word1, c.Word2, c.Word3, c.Word4}) p = StoreFixed16(p, static_cast<std::uint16_t>(w));
-    for (std::uint8_t b : {c.Byte1, c.Byte2, c.Byte3, c.Byte4, c.Byte5, c.Byte6}) p = StoreByte(p, b);
-  }
+  for (const auto& c : cells) p = encode_cell(p, c);
   return out;
 }
 

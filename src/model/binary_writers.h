@@ -6,22 +6,17 @@
 #include <string_view>
 #include <vector>
 
+#include "model/binary_layout.h"
 #include "model/line_plan.h"
 #include "model/scenario_record.h"
 #include "model/train_cell.h"
 
 namespace scenario {
 
-// Bytes per scenario row besides its name: the kind, three 32-bit values,
-// the flag, the name's 16-bit length, five words, four bytes, the time.
-inline constexpr std::size_t kRowFixedBytes = 34;
-// Bytes per train cell: the kind, four 16-bit words, six bytes.
-inline constexpr std::size_t kCellBytes = 15;
-
-// <route>_<train>.sim: rows 0 to 86, 34 bytes plus the name's length each.
+// <route>_<train>.sim: rows 0 to 86, each as encode_row lays it out.
 std::string serialise_sim(const ScenarioRows& rows);
 
-// <route>_<train>.dat: 15 bytes per cell, cells in index order.
+// <route>_<train>.dat: the cells in index order, each as encode_cell lays it out.
 std::string serialise_dat(const std::vector<TrainCell>& cells);
 
 // <route>_linea.dat: every X value, then every Y value, each a 16-bit type

@@ -104,7 +104,7 @@ TEST(DatFile, FifteenBytesPerCellWithStampOffsets) {
   crea_celle(s, 96000);
   cella(s, 1).Word1 = 5121;
   cella(s, 1).Word2 = -2;
-  cella(s, 2).Byte6 = 100;
+  cella(s, 2).Adhesion = 100;
   std::string b = serialise_dat(s.scenario.TrainCells);
   EXPECT_EQ(b.size(), 30915u);
   EXPECT_EQ(DecodeFixed16(&b[16]), 5121);

@@ -55,7 +55,8 @@ struct Origins {
 struct Scenario {
   ScenarioRows ScenarioTable{};
 
-  // Train cells 0 to CellCount; empty until the route length record is read.
+  // Train cells 0 to CellCount: the legacy name holds the last cell's index,
+  // not the number of cells. Empty until the route length record is read.
   std::vector<TrainCell> TrainCells;
   std::int32_t CellCount = -1;
 

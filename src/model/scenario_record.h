@@ -2,10 +2,19 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace scenario {
+
+// The fields of a scenario row in file order, named as the file names them
+// (see binary_layout.h for where each lies). Besides the layout, the account's
+// owner map of the rows is kept per field.
+enum class RowField : std::uint8_t {
+  Kind, Start, End, Position, Flag, Name, Word1, Word2, Word3, Word4, Word5, Byte1, Byte2, Byte3, Byte4, Time,
+};
+inline constexpr std::size_t kRowFields = 16;
 
 struct ScenarioRecord {
   std::uint8_t Kind = 0;
@@ -34,7 +43,11 @@ using ScenarioRows = std::array<ScenarioRecord, kScenarioRows>;
 // Rows with a fixed use.
 inline constexpr int kFirstSignRow = 80;
 inline constexpr int kChainageRows[3] = {81, 82, 83};
-// A chainage triple counting down (flag 1) has this added to its base.
+// A chainage row holds its triple's route position in Start, its base in
+// End and its direction flag in Position. A triple whose chainage counts down
+// along the route has the flag kCountsDown, and once the rows are sorted its
+// End holds the base plus kCountdownBaseShift.
+inline constexpr std::int32_t kCountsDown = 1;
 inline constexpr std::int32_t kCountdownBaseShift = 100;
 inline constexpr int kRouteRow = 84;
 inline constexpr int kStampRow = 85;

@@ -40,7 +40,7 @@ Seguito dopo_collocazione(LineInput& li, std::int32_t posizione) {
 }
 
 void scrivi_pendenza(CompileState& s, Contatori& k) {
-  scrivi_cella(s, k.f, CellLayer::Gradient, k.g_owner).Byte5 = low8(add32(k.g, kGradientBias));
+  scrivi_cella(s, k.f, CellLayer::Gradient, k.g_owner).BiasedGradient = low8(add32(k.g, kGradientBias));
 }
 
 // The gradient in force up to this record fills the cells up to its cell; the

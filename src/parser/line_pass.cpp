@@ -32,7 +32,7 @@ void prepara_corpo(PassState& ps) {
 // cell at the fill index); the last three cells keep 0.
 void completa_pendenze(CompileState& s, Contatori& k) {
   do {
-    scrivi_cella(s, k.f, CellLayer::Gradient, k.g_owner).Byte5 = low8(add32(k.g, kGradientBias));
+    scrivi_cella(s, k.f, CellLayer::Gradient, k.g_owner).BiasedGradient = low8(add32(k.g, kGradientBias));
     ++k.f;
   } while (k.f < sub32(s.scenario.CellCount, 2));
 }

@@ -64,7 +64,7 @@ Esecuzione dati(std::optional<std::string> text, std::int32_t compile_line = 1) 
 
 std::vector<std::uint8_t> pendenze(const CompileState& s, int from, int to) {
   std::vector<std::uint8_t> out;
-  for (int i = from; i <= to; ++i) out.push_back(s.scenario.TrainCells.at(i).Byte5);
+  for (int i = from; i <= to; ++i) out.push_back(s.scenario.TrainCells.at(i).BiasedGradient);
   return out;
 }
 
@@ -176,7 +176,7 @@ TEST(BuiltInLine, SpeedBoardAndRangesPlaced) {
   const CompileState& s = incorporata().s;
   EXPECT_EQ(s.scenario.TrainCells[12].Kind, 6);
   EXPECT_EQ(s.scenario.TrainCells[12].Word1, 1600);
-  EXPECT_EQ(s.scenario.TrainCells[49].Byte3, 2);  // 2450..2600 of kind 12
+  EXPECT_EQ(s.scenario.TrainCells[49].RangeType, 2);  // 2450..2600 of kind 12
 }
 
 // The first curve, left, class 4, from 250 for 400 m: straight up the Y axis,
@@ -225,7 +225,7 @@ TEST(LineSignCell, ARangeMarkerCellIsFree) {
   Esecuzione e = linea(sorgente("montagna, 6950, 7900, 11\r\ncartello_indicatore, 7050, (S)\r\n", 96000));
   ASSERT_EQ(e.s.report.StatusCode, 0);
   EXPECT_EQ(e.s.scenario.TrainCells[142].Kind, 14);
-  EXPECT_EQ(e.s.scenario.TrainCells[142].Byte3, 1);
+  EXPECT_EQ(e.s.scenario.TrainCells[142].RangeType, 1);
 }
 
 struct GradientCase {
@@ -407,7 +407,7 @@ class LineBody : public testing::TestWithParam<BodyCase> {};
 TEST_P(LineBody, GradientRead) {
   Esecuzione e = linea(GetParam().source);
   ASSERT_EQ(e.s.report.StatusCode, 0);
-  EXPECT_EQ(e.s.scenario.TrainCells[20].Byte5, GetParam().cell_20_gradient);
+  EXPECT_EQ(e.s.scenario.TrainCells[20].BiasedGradient, GetParam().cell_20_gradient);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -490,7 +490,7 @@ TEST_P(LineBoundCheck, FirstValueAgainstCellCount) {
   // The rest of the source is read only when the check passed.
   EXPECT_EQ(e.s.scenario.ScenarioTable[80].Name, GetParam().code == 0 ? "(dopo)" : "");
   // The completions run either way.
-  EXPECT_EQ(e.s.scenario.TrainCells[2057].Byte5, 102);
+  EXPECT_EQ(e.s.scenario.TrainCells[2057].BiasedGradient, 102);
   EXPECT_EQ(e.s.scenario.LineCells.get(102998, 1).tag, LineTag::Real);
 }
 

@@ -169,20 +169,20 @@ void cerca_generale(TrainPass& p) {
 // is written); the last cells keep 0.
 void completa_profili(TrainPass& p) {
   do {
-    scrivi_cella(p.s, p.speed_fill, CellLayer::Speed, p.speed_owner).Byte4 = quinto_in_vigore(p);
+    scrivi_cella(p.s, p.speed_fill, CellLayer::Speed, p.speed_owner).SpeedSteps = quinto_in_vigore(p);
     ++p.speed_fill;
   } while (p.speed_fill < p.s.scenario.CellCount - 2);
   do {
-    scrivi_cella(p.s, p.adhesion_fill, CellLayer::Adhesion, p.adhesion_owner).Byte6 = low8(p.adhesion);
+    scrivi_cella(p.s, p.adhesion_fill, CellLayer::Adhesion, p.adhesion_owner).Adhesion = low8(p.adhesion);
     ++p.adhesion_fill;
   } while (p.adhesion_fill < p.s.scenario.CellCount - 2);
 }
 
 // The chainage record that left a row as it stands after the sort (a flag of
-// 1 added 100 to its base); the last one read when several match.
+// kCountsDown added kCountdownBaseShift to its base); the last one read when several match.
 const ChainageRead* record_della_terna(const PassState& ps, const ScenarioRecord& r) {
   for (auto it = ps.chainages.rbegin(); it != ps.chainages.rend(); ++it) {
-    const std::int32_t end = it->flag == 1 ? add32(it->base, kCountdownBaseShift) : it->base;
+    const std::int32_t end = it->flag == kCountsDown ? add32(it->base, kCountdownBaseShift) : it->base;
     if (it->start == r.Start && end == r.End && it->flag == r.Position) return &*it;
   }
   return nullptr;

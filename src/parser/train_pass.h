@@ -14,8 +14,7 @@
 
 namespace scenario::treno {
 
-// The cells keep a speed limit in steps of this many km/h, in one byte.
-inline constexpr std::int32_t kSpeedStep = 5;
+// The largest speed limit a cell holds, in steps of kSpeedStep km/h.
 inline constexpr std::int32_t kLargestByte = 0xff;
 
 struct TrainPass {

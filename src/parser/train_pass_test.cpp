@@ -156,10 +156,10 @@ TEST_F(BuiltInTrain, SpeedAndAdhesionProfiles) {
   const Span speeds[] = {{0, 491, 16}, {492, 634, 8}, {635, 674, 16}, {675, 703, 8}, {704, last_written, 16},
                          {last_written + 1, s.scenario.CellCount, 0}};
   for (const Span& sp : speeds) {
-    for (int c = sp.first; c <= sp.last; ++c) ASSERT_EQ(s.scenario.TrainCells[c].Byte4, sp.fifths) << "cell " << c;
+    for (int c = sp.first; c <= sp.last; ++c) ASSERT_EQ(s.scenario.TrainCells[c].SpeedSteps, sp.fifths) << "cell " << c;
   }
   for (int c = 0; c <= s.scenario.CellCount; ++c) {
-    ASSERT_EQ(s.scenario.TrainCells[c].Byte6, c <= last_written ? 100 : 0) << "cell " << c;
+    ASSERT_EQ(s.scenario.TrainCells[c].Adhesion, c <= last_written ? 100 : 0) << "cell " << c;
   }
 }
 
@@ -326,17 +326,17 @@ TEST_F(TrainPass, AccountsForEveryKeywordFieldAndTheRecordThatEndedThePass) {
 
 TEST_F(TrainPass, SpeedRowsFillUpToTheNextRow) {
   run(testo({"[generale]", "velocita, 0, 80", "velocita, 24600, 40", "velocita, 31750, 80"}));
-  for (int c = 0; c <= 491; ++c) ASSERT_EQ(s.scenario.TrainCells[c].Byte4, 16) << c;
-  for (int c = 492; c <= 634; ++c) ASSERT_EQ(s.scenario.TrainCells[c].Byte4, 8) << c;
-  for (int c = 635; c <= 2057; ++c) ASSERT_EQ(s.scenario.TrainCells[c].Byte4, 16) << c;
+  for (int c = 0; c <= 491; ++c) ASSERT_EQ(s.scenario.TrainCells[c].SpeedSteps, 16) << c;
+  for (int c = 492; c <= 634; ++c) ASSERT_EQ(s.scenario.TrainCells[c].SpeedSteps, 8) << c;
+  for (int c = 635; c <= 2057; ++c) ASSERT_EQ(s.scenario.TrainCells[c].SpeedSteps, 16) << c;
 }
 
 TEST_F(TrainPass, BeforeTheFirstRowSpeedAndAdhesionAreZero) {
   run(testo({"[generale]", "velocita, 500, 80", "aderenza, 1000, 90", "[fine]"}));
-  for (int c = 0; c < 10; ++c) EXPECT_EQ(s.scenario.TrainCells[c].Byte4, 0) << c;
-  EXPECT_EQ(s.scenario.TrainCells[10].Byte4, 16);
-  for (int c = 0; c < 20; ++c) EXPECT_EQ(s.scenario.TrainCells[c].Byte6, 0) << c;
-  EXPECT_EQ(s.scenario.TrainCells[20].Byte6, 90);
+  for (int c = 0; c < 10; ++c) EXPECT_EQ(s.scenario.TrainCells[c].SpeedSteps, 0) << c;
+  EXPECT_EQ(s.scenario.TrainCells[10].SpeedSteps, 16);
+  for (int c = 0; c < 20; ++c) EXPECT_EQ(s.scenario.TrainCells[c].Adhesion, 0) << c;
+  EXPECT_EQ(s.scenario.TrainCells[20].Adhesion, 90);
 }
 
 TEST_F(TrainPass, TailsWriteAtLeastOneCell) {
@@ -344,8 +344,8 @@ TEST_F(TrainPass, TailsWriteAtLeastOneCell) {
   s.scenario.TrainCells.assign(3, TrainCell{});
   run(testo({"[generale]", "velocita, 0, 80", "aderenza, 0, 90", "[fine]"}));
   EXPECT_EQ(s.report.StatusCode, 0);
-  EXPECT_EQ(s.scenario.TrainCells[0].Byte4, 16);
-  EXPECT_EQ(s.scenario.TrainCells[0].Byte6, 90);
+  EXPECT_EQ(s.scenario.TrainCells[0].SpeedSteps, 16);
+  EXPECT_EQ(s.scenario.TrainCells[0].Adhesion, 90);
   EXPECT_EQ(s.scenario.TrainCells[1], TrainCell{});
   EXPECT_EQ(s.scenario.TrainCells[2], TrainCell{});
 }
@@ -381,7 +381,7 @@ TEST_P(TrainEnding, SetsTheCodeAndDeletesTheSource) {
   EXPECT_EQ(s.report.StatusCode, e.code);
   EXPECT_EQ(s.report.StatusPosition, e.position);
   EXPECT_FALSE(sources.exists(SourceId::Train));
-  EXPECT_EQ(s.scenario.TrainCells[2000].Byte6, e.stopped ? 0 : 100);
+  EXPECT_EQ(s.scenario.TrainCells[2000].Adhesion, e.stopped ? 0 : 100);
   if (e.code != 2) {
     EXPECT_EQ(s.scenario.ScenarioTable[86].Word1, 0);
   }
@@ -462,8 +462,8 @@ TEST_F(TrainPass, FourSpeedRowsAtTheLastPositionStopAtTheLastCell) {
   run(testo({"[generale]", last, last, last, last, "sabbia, 300", "[fine]"}));
   EXPECT_EQ(s.report.StatusCode, 0);
   EXPECT_EQ(s.scenario.ScenarioTable[kTrainRow].Word1, 300);
-  EXPECT_EQ(s.scenario.TrainCells[2057].Byte4, 0);
-  for (int c = 2058; c <= 2060; ++c) EXPECT_EQ(s.scenario.TrainCells[c].Byte4, 16) << "cell " << c;
+  EXPECT_EQ(s.scenario.TrainCells[2057].SpeedSteps, 0);
+  for (int c = 2058; c <= 2060; ++c) EXPECT_EQ(s.scenario.TrainCells[c].SpeedSteps, 16) << "cell " << c;
 }
 
 TEST_F(TrainPass, BoundChecksAcceptTheLastPositions) {
@@ -472,13 +472,13 @@ TEST_F(TrainPass, BoundChecksAcceptTheLastPositions) {
   EXPECT_EQ(s.report.StatusCode, 0);
   EXPECT_EQ(s.scenario.ScenarioTable[1].Position, 102200);
   EXPECT_EQ(s.scenario.ScenarioTable[86].Word1, 300);
-  EXPECT_EQ(s.scenario.TrainCells[2057].Byte4, 0);  // the row at 102900 only took over from cell 2058 on
-  EXPECT_EQ(s.scenario.TrainCells[2058].Byte4, 16);
+  EXPECT_EQ(s.scenario.TrainCells[2057].SpeedSteps, 0);  // the row at 102900 only took over from cell 2058 on
+  EXPECT_EQ(s.scenario.TrainCells[2058].SpeedSteps, 16);
 }
 
 TEST_F(TrainPass, AbbattimentoByValue) {
   s.scenario.TrainCells[300].Kind = kind::kRangeMarker;
-  s.scenario.TrainCells[300].Byte3 = 2;
+  s.scenario.TrainCells[300].RangeType = 2;
   run(testo({"[generale]", "abbattimento, 5000, 35", "abbattimento, 6000, 0", "abbattimento, 15000, 70", "[fine]"}));
   EXPECT_EQ(s.report.StatusCode, 0);
   EXPECT_EQ(s.scenario.TrainCells[100].Kind, kind::kReductionValue);
@@ -486,7 +486,7 @@ TEST_F(TrainPass, AbbattimentoByValue) {
   EXPECT_EQ(s.scenario.TrainCells[120].Kind, kind::kReductionPlain);
   EXPECT_EQ(s.scenario.TrainCells[120].Word1, 0);
   EXPECT_EQ(s.scenario.TrainCells[300].Kind, kind::kReductionValue);  // a range marker is a free cell
-  EXPECT_EQ(s.scenario.TrainCells[300].Byte3, 2);
+  EXPECT_EQ(s.scenario.TrainCells[300].RangeType, 2);
 }
 
 // ---------------------------------------------------------------------------

@@ -15,7 +15,7 @@ constexpr int kSpeedField = 2;  // the speed limit record's speed, after its pos
 void riempi_velocita(TrainPass& p, std::int32_t n) {
   do {
     if (p.speed_fill >= p.s.scenario.CellCount) return;
-    scrivi_cella(p.s, p.speed_fill, CellLayer::Speed, p.speed_owner).Byte4 = quinto_in_vigore(p);
+    scrivi_cella(p.s, p.speed_fill, CellLayer::Speed, p.speed_owner).SpeedSteps = quinto_in_vigore(p);
     ++p.speed_fill;
   } while (p.speed_fill < n);
 }
@@ -23,7 +23,7 @@ void riempi_velocita(TrainPass& p, std::int32_t n) {
 // The same for the adhesion; a fill pushed past the last cell is a failure.
 void riempi_aderenza(TrainPass& p, std::int32_t n) {
   do {
-    scrivi_cella(p.s, p.adhesion_fill, CellLayer::Adhesion, p.adhesion_owner).Byte6 = low8(p.adhesion);
+    scrivi_cella(p.s, p.adhesion_fill, CellLayer::Adhesion, p.adhesion_owner).Adhesion = low8(p.adhesion);
     ++p.adhesion_fill;
   } while (p.adhesion_fill < n);
 }

@@ -14,12 +14,12 @@ class MemoIndicatori : public testing::Test {
 };
 
 TEST_F(MemoIndicatori, BuiltInBoardAt550GoesToCell12) {
-  cella(s, 12).Byte3 = 4;  // fields it does not name stay
+  cella(s, 12).RangeType = 4;  // fields it does not name stay
   memo_indicatori_v_max(s, RecordAt{}, 550, 80, 80, 80, 0, 0, 0, 0, 0);
   TrainCell want;
   want.Kind = kind::kSpeedBoard;
   want.Word1 = want.Word2 = want.Word3 = 1600;
-  want.Byte3 = 4;
+  want.RangeType = 4;
   EXPECT_EQ(cella(s, 12), want);
   EXPECT_EQ(s.report.StatusCode, 0);
   EXPECT_EQ(cella(s, 11), TrainCell{});

@@ -1,4 +1,4 @@
-// Placement of a "montagna" range: its type in Byte3 and every 4th marker.
+// Placement of a "montagna" range: its type in each cell's RangeType (Byte3) and every 4th marker.
 #include "platform/failure.h"
 #include "model/legacy_math.h"
 #include "placement/cell_bounds.h"
@@ -44,7 +44,7 @@ void memo_montagna(CompileState& s, RangeList& r, std::int32_t inizio, std::int3
   std::int32_t n = 0;
   for (std::int32_t c = first; c <= last; ++c) {
     TrainCell& cell = scrivi_cella(s, c, CellLayer::Range);
-    cell.Byte3 = low8(tipo);
+    cell.RangeType = low8(tipo);
     ++n;
     if (r.Flag != 0 && n % 4 == 0 && cell.Kind == kind::kEmpty) {
       scrivi_cella(s, c, CellLayer::Object);

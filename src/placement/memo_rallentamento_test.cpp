@@ -50,9 +50,9 @@ TEST_F(MemoRallentamento, FullSlowOrderWithWarningAndApproachCells) {
 }
 
 TEST_F(MemoRallentamento, ZeroDvLeavesWord2AndNoApproachWithoutSwitch) {
-  cella(s, 101) = TrainCell{.Kind = kind::kRangeMarker, .Word2 = 3, .Byte3 = 1};
+  cella(s, 101) = TrainCell{.Kind = kind::kRangeMarker, .Word2 = 3, .RangeType = 1};
   memo_rallentamento(s, RecordAt{}, 5000, 40, 1000, 2, 1, 0);
-  EXPECT_EQ(cella(s, 101), (TrainCell{.Kind = kind::kSlowStart, .Word1 = 40, .Word2 = 3, .Word3 = 2, .Byte3 = 1}));
+  EXPECT_EQ(cella(s, 101), (TrainCell{.Kind = kind::kSlowStart, .Word1 = 40, .Word2 = 3, .Word3 = 2, .RangeType = 1}));
   EXPECT_EQ(cella(s, 76), (TrainCell{.Kind = kind::kSlowApproach, .Word1 = 1}));
 
   CompileState t;

@@ -61,11 +61,11 @@ TEST_F(MemoSegnale, TimeOnlyForSx2AndRaisedTo101) {
 }
 
 TEST_F(MemoSegnale, RangeMarkerCellIsTakenAndKeepsItsType) {
-  cella(s, 215) = TrainCell{.Kind = kind::kRangeMarker, .Byte3 = 2};
+  cella(s, 215) = TrainCell{.Kind = kind::kRangeMarker, .RangeType = 2};
   memo_segnale(s, RecordAt{}, 10700, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0);
   EXPECT_EQ(s.report.StatusCode, 0);
   EXPECT_EQ(cella(s, 215).Kind, kind::kSignal);
-  EXPECT_EQ(cella(s, 215).Byte3, 2);
+  EXPECT_EQ(cella(s, 215).RangeType, 2);
 }
 
 TEST_F(MemoSegnale, TakenCellIsRefusedWith16AndNothingIsWritten) {

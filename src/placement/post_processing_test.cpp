@@ -44,10 +44,10 @@ TEST_F(ElaboraCelle, SignalBehindAWarningGetsAMarkOrACap) {
   const TrainCell empty{}, signal{.Kind = kind::kSignal}, board{.Kind = kind::kSpeedBoard};
   const TrainCell r60{.Kind = kind::kReductionValue, .Word1 = 60};
   const TrainCell r250{.Kind = kind::kReductionValue, .Word1 = 250};
-  const TrainCell marker{.Kind = kind::kRangeMarker, .Byte3 = 1};
+  const TrainCell marker{.Kind = kind::kRangeMarker, .RangeType = 1};
   const WarningCase cases[] = {
       {"both free: the nearer", empty, empty, kMark, empty, 0},
-      {"range marker is free", marker, empty, {.Kind = 12, .Word1 = 180, .Byte3 = 1}, empty, 0},
+      {"range marker is free", marker, empty, {.Kind = 12, .Word1 = 180, .RangeType = 1}, empty, 0},
       {"nearer taken: the farther", board, empty, board, kMark, 0},
       {"mark 60 kept", r60, signal, r60, signal, 0},
       {"mark 250 capped", r250, signal, kMark, signal, 0},

@@ -10,7 +10,7 @@
 #include "common/diagnostics.h"
 #include "common/warning_names.h"
 #include "compiler/compile.h"
-#include "compiler/memorizza_percorso.h"
+#include "compiler/serialise.h"
 
 namespace scenario::tool {
 

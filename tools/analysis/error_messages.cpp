@@ -10,8 +10,8 @@
 #include "model/coding.h"
 #include "model/general_rows.h"
 #include "model/legacy_math.h"
+#include "model/train_cell.h"
 #include "parser/record_kinds.h"
-#include "parser/train_pass.h"
 #include "placement/placement.h"
 
 namespace scenario::tool {
@@ -340,13 +340,12 @@ std::string full_list(const Diagnostic& d) {
 std::string speed_too_wide(const Diagnostic& d) {
   const FailureDetail& f = *d.failure;
   const auto cell_speed = [](std::int64_t written) {
-    return static_cast<std::int64_t>(std::nearbyint(static_cast<double>(written) / treno::kSpeedStep)) *
-           treno::kSpeedStep;
+    return static_cast<std::int64_t>(std::nearbyint(static_cast<double>(written) / kSpeedStep)) * kSpeedStep;
   };
   const bool low = f.value < f.low;
   const std::string bound = low ? "lowest" : "largest";
   return subject(d) + " is " + to_string(f.value) + " km/h; " + to_string(cell_speed(low ? f.low : f.high)) +
-         " km/h is the " + bound + " speed a cell holds (in steps of " + to_string(treno::kSpeedStep) +
+         " km/h is the " + bound + " speed a cell holds (in steps of " + to_string(kSpeedStep) +
          " km/h, so " + (low ? "at least " : "at most ") + to_string(low ? f.low : f.high) +
          " km/h may be written); the compiler stops reading here";
 }

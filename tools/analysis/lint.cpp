@@ -98,15 +98,15 @@ std::string gradient_text(int byte) {
   return num(byte - kGradientBias) + " \u2030";
 }
 std::string gradient_written(std::int64_t v) { return num(v) + " \u2030"; }
-std::string speed_text(int byte) { return num(byte * 5) + " km/h"; }
+std::string speed_text(int byte) { return num(byte * kSpeedStep) + " km/h"; }
 std::string speed_written(std::int64_t v) { return num(v) + " km/h"; }
 std::string adhesion_text(int byte) { return "adhesion " + num(byte); }
 std::string adhesion_written(std::int64_t v) { return "adhesion " + num(v); }
 
 const Profile kProfiles[] = {
-    {RecordKind::Gradient, "unordered-gradient", "gradient records", &TrainCell::Byte5, gradient_text, gradient_written},
-    {RecordKind::SpeedProfile, "unordered-speed", "speed limit rows", &TrainCell::Byte4, speed_text, speed_written},
-    {RecordKind::Adhesion, "unordered-adhesion", "adhesion rows", &TrainCell::Byte6, adhesion_text, adhesion_written},
+    {RecordKind::Gradient, "unordered-gradient", "gradient records", &TrainCell::BiasedGradient, gradient_text, gradient_written},
+    {RecordKind::SpeedProfile, "unordered-speed", "speed limit rows", &TrainCell::SpeedSteps, speed_text, speed_written},
+    {RecordKind::Adhesion, "unordered-adhesion", "adhesion rows", &TrainCell::Adhesion, adhesion_text, adhesion_written},
 };
 
 // What the compiled cells first to last - 1 read, as "5 ‰ (6000–9000 m), ...".
@@ -261,7 +261,7 @@ void check_ranges(Linter& l, const std::vector<const LintRecord*>& ranges) {
         l.warn(*r, kPosition, "overlapping-range",
                "this montagna range (" + stretch(*from, *to) + ") overlaps an earlier one (" + stretch(a, b) +
                    "): from " + metres(lo) + " to " + metres(hi) + " the cells take this range's type" +
-                   (c ? " (" + num(c->Byte3) + ")" : std::string()) + ", not the earlier one's");
+                   (c ? " (" + num(c->RangeType) + ")" : std::string()) + ", not the earlier one's");
         break;
       }
     }

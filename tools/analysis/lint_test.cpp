@@ -86,8 +86,8 @@ TEST_P(LintWarnings, NamePlaceAndEffect) {
   EXPECT_NE(warning_line(error.err, c.name).find(": error: "), std::string::npos) << error.err;
 }
 
-int gradient(const std::vector<TrainCell>& cells, int c) { return cells.at(static_cast<std::size_t>(c)).Byte5 - 100; }
-int speed(const std::vector<TrainCell>& cells, int c) { return cells.at(static_cast<std::size_t>(c)).Byte4 * 5; }
+int gradient(const std::vector<TrainCell>& cells, int c) { return gradient_per_mille(cells.at(static_cast<std::size_t>(c))); }
+int speed(const std::vector<TrainCell>& cells, int c) { return speed_limit_kmh(cells.at(static_cast<std::size_t>(c))); }
 
 const LintCase kCases[] = {
     {"unordered-gradient", "Prova_linea.txt", "pendenza,  6000,   -5", "pendenza,  6000,   -5\r\npendenza,  4000,   2",
@@ -114,9 +114,9 @@ const LintCase kCases[] = {
      "take this range's type (3), not the earlier one's [-Woverlapping-range]",
      [](const std::vector<TrainCell>& cells) {
        // It starts less than 150 m after the earlier range's end, so it becomes type 3.
-       EXPECT_EQ(cells.at(50).Byte3, 3);
-       EXPECT_EQ(cells.at(59).Byte3, 3);
-       EXPECT_EQ(cells.at(49).Byte3, 1) << "the earlier range's own type, 11 less 10";
+       EXPECT_EQ(cells.at(50).RangeType, 3);
+       EXPECT_EQ(cells.at(59).RangeType, 3);
+       EXPECT_EQ(cells.at(49).RangeType, 1) << "the earlier range's own type, 11 less 10";
      }},
     {"unordered-sign", "Prova_linea.txt", "cartello_indicatore,  1950,   (Galleria)(Prova)",
      "cartello_indicatore,  1950,   (Galleria)(Prova)\r\ncartello_indicatore,  1000,   (Galleria)(Altra)", "24:23",
@@ -134,8 +134,8 @@ const LintCase kCases[] = {
     {"profile-start", "Prova_T1-.txt", "aderenza,   0,    100", "aderenza,   500,    100", "7:13",
      "the first of the adhesion rows is at 500 m, not 0: the cells before it read adhesion 0 [-Wprofile-start]",
      [](const std::vector<TrainCell>& cells) {
-       EXPECT_EQ(cells.at(9).Byte6, 0);
-       EXPECT_EQ(cells.at(10).Byte6, 100);
+       EXPECT_EQ(cells.at(9).Adhesion, 0);
+       EXPECT_EQ(cells.at(10).Adhesion, 100);
      }},
     {"unordered-speed", "Prova_T1-.txt", "velocita,   8000,    60", "velocita,   8000,    60\r\nvelocita,   5000,    40",
      "11:13",
@@ -150,7 +150,7 @@ const LintCase kCases[] = {
      "aderenza,   0,    100\r\naderenza,   6000,    80\r\naderenza,   3000,    90", "9:13",
      "adhesion rows must ascend: this one at 3000 m follows one at 6000 m, so adhesion 90 holds only from 6050 m; "
      "before that the cells read adhesion 100 (3000\u20136000 m), adhesion 80 (6000\u20136050 m) [-Wunordered-adhesion]",
-     [](const std::vector<TrainCell>& cells) { EXPECT_EQ(cells.at(121).Byte6, 90); }},
+     [](const std::vector<TrainCell>& cells) { EXPECT_EQ(cells.at(121).Adhesion, 90); }},
     {"zero-speed", "Prova_T1-.txt", "velocita,   8000,    60", "velocita,   8000,    0", "10:22",
      "the speed limit from 8000 m will be 0 km/h, up to the next row [-Wzero-speed]",
      [](const std::vector<TrainCell>& cells) { EXPECT_EQ(speed(cells, 200), 0); }},

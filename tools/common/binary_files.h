@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "compiler/memorizza_percorso.h"
+#include "compiler/serialise.h"
 #include "model/binary_readers.h"
 #include "model/line_plan.h"
 #include "model/scenario_record.h"

@@ -61,7 +61,7 @@ std::vector<SignView> signs_of(const ScenarioRows& rows, const std::vector<Train
   std::vector<SignView> out;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (cells[i].Kind != kind::kSign) continue;
-    SignView s{i, cells[i].Word1, {}};
+    SignView s{i, named_row(cells[i]), {}};
     if (s.row >= 0 && s.row < kScenarioRows) s.text = rows[static_cast<std::size_t>(s.row)].Name;
     out.push_back(s);
   }
@@ -93,13 +93,13 @@ std::vector<Tunnel> tunnels_of(const std::vector<TrainCell>& cells) {
   std::vector<Tunnel> out;
   std::size_t i = 0;
   while (i < cells.size()) {
-    if (cells[i].Byte3 == 0) {
+    if (cells[i].RangeType == 0) {
       ++i;
       continue;
     }
     Tunnel t{i, i};
     bool marked = false;
-    for (; i < cells.size() && cells[i].Byte3 != 0; ++i) {
+    for (; i < cells.size() && cells[i].RangeType != 0; ++i) {
       t.last = i;
       marked = marked || cells[i].Kind == kind::kRangeMarker;
     }

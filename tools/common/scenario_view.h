@@ -11,8 +11,6 @@
 
 namespace scenario::tool {
 
-inline constexpr std::int32_t kCellMetres = 50;
-
 enum class RowUse { Unused, Station, Sign, Chainage, Route, Stamp, Train };
 
 // Rows 1 to 80 are stations or sign texts: a row that carries nothing but a
@@ -48,7 +46,7 @@ struct Run {
 using CellByte = std::uint8_t TrainCell::*;
 std::vector<Run> runs_of(const std::vector<TrainCell>& cells, CellByte field);
 
-// Stretches of "montagna" type (Byte3 not 0) that hold a kind-11 marker: the
+// Stretches of "montagna" type (RangeType, Byte3, not 0) that hold a kind-11 marker: the
 // ranges of types 11 and 12, which are the line's tunnels.
 struct Tunnel {
   std::size_t first = 0;

@@ -25,8 +25,8 @@ TEST(ScenarioView, RowUses) {
 
 TEST(ScenarioView, RunsOfAProfileByte) {
   std::vector<TrainCell> cells(6);
-  for (std::size_t i = 0; i < cells.size(); ++i) cells[i].Byte4 = i < 3 ? 16 : (i < 5 ? 8 : 0);
-  auto runs = runs_of(cells, &TrainCell::Byte4);
+  for (std::size_t i = 0; i < cells.size(); ++i) cells[i].SpeedSteps = i < 3 ? 16 : (i < 5 ? 8 : 0);
+  auto runs = runs_of(cells, &TrainCell::SpeedSteps);
   ASSERT_EQ(runs.size(), 3u);
   EXPECT_EQ(runs[0].first, 0u);
   EXPECT_EQ(runs[0].last, 2u);
@@ -35,17 +35,17 @@ TEST(ScenarioView, RunsOfAProfileByte) {
   EXPECT_EQ(runs[1].last, 4u);
   EXPECT_EQ(runs[2].first, 5u);
   EXPECT_EQ(runs[2].value, 0);
-  EXPECT_TRUE(runs_of({}, &TrainCell::Byte4).empty());
+  EXPECT_TRUE(runs_of({}, &TrainCell::SpeedSteps).empty());
 }
 
 // A stretch with a montagna type is a tunnel when a kind-11 marker shows that
 // its range came in as type 11 or 12.
 TEST(ScenarioView, TunnelsNeedAMarker) {
   std::vector<TrainCell> cells(20);
-  for (std::size_t i = 2; i <= 9; ++i) cells[i].Byte3 = 1;
+  for (std::size_t i = 2; i <= 9; ++i) cells[i].RangeType = 1;
   cells[5].Kind = kind::kRangeMarker;
-  cells[12].Byte3 = 2;  // a one-cell range of type 2: no marker, no tunnel
-  for (std::size_t i = 15; i <= 19; ++i) cells[i].Byte3 = 1;
+  cells[12].RangeType = 2;  // a one-cell range of type 2: no marker, no tunnel
+  for (std::size_t i = 15; i <= 19; ++i) cells[i].RangeType = 1;
   cells[18].Kind = kind::kRangeMarker;  // a tunnel running to the last cell
   auto tunnels = tunnels_of(cells);
   ASSERT_EQ(tunnels.size(), 2u);

@@ -8,7 +8,7 @@
 #include "common/shown_text.h"
 #include "common/source_dir.h"
 #include "common/text_match.h"
-#include "compiler/memorizza_percorso.h"
+#include "compiler/serialise.h"
 #include "model/general_rows.h"
 
 namespace scenario::tool {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "compiler/memorizza_percorso.h"
+#include "compiler/serialise.h"
 #include "model/source_files.h"
 #include "tool_test_support.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/cli.h"
-#include "compiler/memorizza_percorso.h"
+#include "compiler/serialise.h"
 
 namespace scenario::tool {
 

@@ -112,23 +112,23 @@ struct Profile {
 };
 
 constexpr Profile kProfiles[] = {
-    {"speed", "speed limit (Byte4 x 5 km/h)", &TrainCell::Byte4},
-    {"gradient", "gradient (Byte5 - 100, per mille)", &TrainCell::Byte5},
-    {"adhesion", "adhesion (Byte6)", &TrainCell::Byte6},
-    {"montagna", "montagna type (Byte3, cells with a type only)", &TrainCell::Byte3},
+    {"speed", "speed limit (Byte4 x 5 km/h)", &TrainCell::SpeedSteps},
+    {"gradient", "gradient (Byte5 - 100, per mille)", &TrainCell::BiasedGradient},
+    {"adhesion", "adhesion (Byte6)", &TrainCell::Adhesion},
+    {"montagna", "montagna type (Byte3, cells with a type only)", &TrainCell::RangeType},
 };
 
 std::string run_value_text(const Profile& p, int v) {
   std::string key = p.key;
-  if (key == "speed") return "speed " + std::to_string(v * 5) + " km/h";
-  if (key == "gradient") return v == 0 ? "no gradient (byte 0)" : "gradient " + std::to_string(v - 100) + " per mille";
+  if (key == "speed") return "speed " + std::to_string(v * kSpeedStep) + " km/h";
+  if (key == "gradient") return v == 0 ? "no gradient (byte 0)" : "gradient " + std::to_string(v - kGradientBias) + " per mille";
   if (key == "adhesion") return "adhesion " + std::to_string(v);
   return "type " + std::to_string(v);
 }
 
 std::vector<Run> shown_runs(const std::vector<TrainCell>& cells, const Profile& p) {
   std::vector<Run> runs = runs_of(cells, p.field);
-  if (p.field != &TrainCell::Byte3) return runs;
+  if (p.field != &TrainCell::RangeType) return runs;
   std::vector<Run> typed;
   for (const Run& r : runs) {
     if (r.value != 0) typed.push_back(r);
@@ -144,7 +144,7 @@ std::string cell_fields_text(const TrainCell& c) {
 
 void dat_text(const std::vector<TrainCell>& cells, std::size_t size, const std::string& name, std::ostream& out) {
   out << name << ": " << cells.size() << " cells (0-" << cells.size() - 1 << ", 0-"
-      << (cells.size() - 1) * kCellMetres << " m), " << size << " bytes; "
+      << (cells.size() - 1) * kCellLength << " m), " << size << " bytes; "
       << counted(cells_of_kind(cells, kind::kSignal).size(), "signal") << ", "
       << counted(cells_of_kind(cells, kind::kStop).size(), "station stop") << ", "
       << counted(cells_of_kind(cells, kind::kSign).size(), "sign") << "\n";
@@ -152,7 +152,7 @@ void dat_text(const std::vector<TrainCell>& cells, std::size_t size, const std::
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const TrainCell& c = cells[i];
     if (!holds_something(c)) continue;
-    out << "  cell " << i << " at " << i * kCellMetres << " m: " << kind_name(c.Kind) << " (kind "
+    out << "  cell " << i << " at " << i * kCellLength << " m: " << kind_name(c.Kind) << " (kind "
         << int{c.Kind} << "): " << cell_fields_text(c) << "\n";
   }
   for (const Profile& p : kProfiles) {
@@ -166,7 +166,7 @@ void dat_text(const std::vector<TrainCell>& cells, std::size_t size, const std::
 std::string cell_json(const std::vector<TrainCell>& cells, std::size_t i) {
   const TrainCell& c = cells[i];
   JsonObject o;
-  o.number("index", static_cast<std::int64_t>(i)).number("position", static_cast<std::int64_t>(i) * kCellMetres);
+  o.number("index", static_cast<std::int64_t>(i)).number("position", static_cast<std::int64_t>(i) * kCellLength);
   o.number("Kind", c.Kind).text("kind_name", kind_name(c.Kind));
   o.number("Word1", c.Word1).number("Word2", c.Word2).number("Word3", c.Word3).number("Word4", c.Word4);
   o.number("Byte1", c.Byte1).number("Byte2", c.Byte2);

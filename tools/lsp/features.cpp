@@ -14,7 +14,6 @@
 namespace scenario::tool::lsp {
 namespace {
 
-constexpr std::int32_t kMetresPerCell = 50;
 constexpr std::string_view kHintStart = "did you mean '";
 // Characters that Latin-1 cannot hold, reported per document before the rest are left unsaid.
 constexpr std::size_t kMaxUnmappableShown = 20;
@@ -86,7 +85,7 @@ std::string refused_text(const Pair& pair, const Account& a, const AccountRecord
   const scenario::Diagnostic* d = refusal_of(pair, r);
   const Owner holder = cell_holder_of(pair, a, r);
   if (holder == owner::kNone || !d->cell || !d->cell_holds) return "refused: a rule broke here";
-  return "refused: cell " + std::to_string(*d->cell) + " (" + std::to_string(*d->cell * kMetresPerCell) +
+  return "refused: cell " + std::to_string(*d->cell) + " (" + std::to_string(*d->cell * kCellLength) +
          " m) already holds " + with_article(kind_name(*d->cell_holds)) + " placed by " + owner_text(pair, a, holder);
 }
 
@@ -118,10 +117,10 @@ std::string writes_text(const Pair& pair, const Account& a, const AccountRecord&
   for (const WriteRun& w : a.writes_of(r)) {
     std::string run;
     if (w.target == Target::Cell) {
-      run = w.first == w.last ? "cell " + std::to_string(w.first) + " (" + std::to_string(w.first * kMetresPerCell) + " m), "
+      run = w.first == w.last ? "cell " + std::to_string(w.first) + " (" + std::to_string(w.first * kCellLength) + " m), "
                               : "cells " + std::to_string(w.first) + "–" + std::to_string(w.last) + " (" +
-                                    std::to_string(w.first * kMetresPerCell) + "–" +
-                                    std::to_string(w.last * kMetresPerCell) + " m), ";
+                                    std::to_string(w.first * kCellLength) + "–" +
+                                    std::to_string(w.last * kCellLength) + " m), ";
       run += layer_name(w.part);
       const Owner now = a.cell_owner(w.first, static_cast<CellLayer>(w.part));
       if (now != self) run += "; cell " + std::to_string(w.first) + " is held by " + owner_text(pair, a, now);

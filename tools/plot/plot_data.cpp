@@ -9,7 +9,7 @@
 #include "analysis/analysis.h"
 #include "analysis/lint.h"
 #include "compiler/compile.h"
-#include "compiler/memorizza_percorso.h"
+#include "compiler/serialise.h"
 #include "model/general_rows.h"
 #include "model/scenario_files.h"
 #include "platform/failure.h"
@@ -17,19 +17,17 @@
 namespace scenario::tool {
 namespace {
 
-constexpr std::int32_t kCountsDown = 1;       // a chainage row's Position when the chainage falls along the route
-constexpr std::int32_t kCountDownShift = 100;  // added to a counting-down row's End when the rows are ordered
 constexpr int kTunnelTypeAbove = 10;           // a "montagna" type above this is a tunnel
 constexpr std::size_t kMontagnaFields = 3;     // start, end, type
 
 // Signals and tunnels as the binary files tell them.
 void read_marks_from_cells(PlotData& d) {
   for (std::size_t c : cells_of_kind(d.cells, kind::kSignal)) {
-    d.signals.push_back({c, static_cast<std::int32_t>((static_cast<std::int64_t>(c) - 1) * kCellMetres), false});
+    d.signals.push_back({c, static_cast<std::int32_t>((static_cast<std::int64_t>(c) - 1) * kCellLength), false});
   }
   for (const Tunnel& t : tunnels_of(d.cells)) {
-    d.tunnels.push_back({static_cast<std::int32_t>(t.first * kCellMetres),
-                         static_cast<std::int32_t>((t.last + 1) * kCellMetres)});
+    d.tunnels.push_back({static_cast<std::int32_t>(t.first * kCellLength),
+                         static_cast<std::int32_t>((t.last + 1) * kCellLength)});
   }
   d.tunnels_complete = false;
 }
@@ -41,7 +39,7 @@ void read_marks_from_state(PlotData& d, const CompileResult& state, const Source
   for (const AccountRecord& r : state.account->records) {
     if (r.kind != RecordKind::Signal || r.fate != RecordFate::Used || r.field_count < 1) continue;
     const std::int64_t position = state.account->fields_of(r)[0].number;
-    const std::int64_t cell = position / kCellMetres + 1;
+    const std::int64_t cell = position / kCellLength + 1;
     if (cell < 0 || cell >= static_cast<std::int64_t>(d.cells.size())) continue;
     if (d.cells[static_cast<std::size_t>(cell)].Kind != kind::kSignal) continue;
     d.signals.push_back({static_cast<std::size_t>(cell), static_cast<std::int32_t>(position), true});
@@ -61,10 +59,10 @@ void read_marks_from_state(PlotData& d, const CompileResult& state, const Source
 }  // namespace
 
 std::int32_t drawn_route_length(const ScenarioRows& rows, std::size_t cell_count) {
-  const std::int64_t reach = static_cast<std::int64_t>(cell_count) * kCellMetres;
+  const std::int64_t reach = static_cast<std::int64_t>(cell_count) * kCellLength;
   const std::int32_t declared = general_field(rows, kRouteLength);
   if (declared > 0 && declared <= reach) return declared;
-  return static_cast<std::int32_t>(std::max<std::int64_t>(reach - kTailPastRoute, kCellMetres));
+  return static_cast<std::int32_t>(std::max<std::int64_t>(reach - kTailPastRoute, kCellLength));
 }
 
 std::int64_t chainage_at(const ScenarioRows& rows, std::int64_t metres) {
@@ -74,7 +72,7 @@ std::int64_t chainage_at(const ScenarioRows& rows, std::int64_t metres) {
     if (r.Start <= metres && (in_force == nullptr || r.Start > in_force->Start)) in_force = &r;
   }
   if (in_force == nullptr) return metres;
-  if (in_force->Position == kCountsDown) return static_cast<std::int64_t>(in_force->End) - kCountDownShift - metres;
+  if (in_force->Position == kCountsDown) return static_cast<std::int64_t>(in_force->End) - kCountdownBaseShift - metres;
   return static_cast<std::int64_t>(in_force->End) + metres;
 }
 

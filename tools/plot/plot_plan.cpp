@@ -272,7 +272,7 @@ void add_marks(const PlotData& d, const Stretch& s, const PlanView& view, const 
     }
   }
   for (const SignView& sign : signs_of(d.rows, d.cells)) {
-    const double metres = (static_cast<double>(sign.cell) - 1) * kCellMetres;
+    const double metres = (static_cast<double>(sign.cell) - 1) * kCellLength;
     if (auto at = on_plan(d, s, view, metres)) {
       const double r = 3.5;
       signs.push_back(mark_at(*at, metres, r,
@@ -333,7 +333,7 @@ std::string signal_title(const SignalMark& s) {
   const std::string cell = "train cell " + std::to_string(s.cell);
   if (s.exact) return "signal written at " + std::to_string(s.written) + " m, in " + cell;
   return "signal in " + cell + ", written between " + std::to_string(s.written) + " and " +
-         std::to_string(s.written + kCellMetres - 1) + " m";
+         std::to_string(s.written + kCellLength - 1) + " m";
 }
 
 std::string km_text(double metres) { return svg_number(metres / kKmPerMetre) + " km"; }

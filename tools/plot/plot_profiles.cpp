@@ -15,9 +15,7 @@ constexpr double kHeadingFont = 11;
 constexpr double kLabelFont = 8;
 constexpr double kMarkAbove = 5;      // the markers' line, above the speed panel's lower edge
 constexpr double kMarkReach = 72;     // how far a label in the speed panel may stand from its marker
-constexpr double kSpeedStep = 5;      // km/h of one unit of a cell's speed byte
 constexpr int kBoardSpeedUnits = 20;  // a board's word holds the speed times this
-constexpr double kGradientBias = 100;
 constexpr double kPerMille = 1000;
 
 // Distance along the stretch to x.
@@ -38,18 +36,18 @@ std::string colour(const char* attribute, const char* value) {
 
 // The route position an author wrote for an object the compiler placed in
 // `cell`: objects go into the cell after the one their position falls in.
-double written_metres(std::size_t cell) { return (static_cast<double>(cell) - 1) * kCellMetres; }
+double written_metres(std::size_t cell) { return (static_cast<double>(cell) - 1) * kCellLength; }
 
 // Cells of the route only: the 7000 m tail carries no profile worth drawing.
 std::size_t route_cells(const PlotData& d) {
-  return std::min(d.cells.size(), static_cast<std::size_t>(d.route_length / kCellMetres) + 1);
+  return std::min(d.cells.size(), static_cast<std::size_t>(d.route_length / kCellLength) + 1);
 }
 
 // The cells whose stretch [c x 50, c x 50 + 50) meets the drawn stretch.
 std::pair<std::size_t, std::size_t> cells_in(const PlotData& d, const Stretch& s) {
   const std::size_t end = route_cells(d);
-  const auto first = std::min(end, static_cast<std::size_t>(std::max(0.0, s.from) / kCellMetres));
-  const auto last = std::min(end, static_cast<std::size_t>(std::ceil(s.to / kCellMetres)));
+  const auto first = std::min(end, static_cast<std::size_t>(std::max(0.0, s.from) / kCellLength));
+  const auto last = std::min(end, static_cast<std::size_t>(std::ceil(s.to / kCellLength)));
   return {first, last};
 }
 
@@ -59,7 +57,7 @@ std::vector<Point> step_line(const std::vector<double>& values, std::size_t firs
   std::vector<Point> out;
   for (std::size_t i = first; i < last && i < values.size(); ++i) {
     const double y = scale.y(values[i]);
-    const double x0 = axis.x(static_cast<double>(i) * kCellMetres), x1 = axis.x(static_cast<double>(i + 1) * kCellMetres);
+    const double x0 = axis.x(static_cast<double>(i) * kCellLength), x1 = axis.x(static_cast<double>(i + 1) * kCellLength);
     if (!out.empty() && out.back().second == y) {
       out.back().first = x1;
       continue;
@@ -70,11 +68,12 @@ std::vector<Point> step_line(const std::vector<double>& values, std::size_t firs
   return out;
 }
 
-double gradient_of(int byte) { return byte == 0 ? 0.0 : byte - kGradientBias; }
+// A cell's gradient, level where the profile never reached it.
+double gradient_of(const TrainCell& c) { return c.BiasedGradient == 0 ? 0.0 : gradient_per_mille(c); }
 
 std::vector<double> gradients(const PlotData& d) {
   std::vector<double> g;
-  for (std::size_t i = 0; i < route_cells(d); ++i) g.push_back(gradient_of(d.cells[i].Byte5));
+  for (std::size_t i = 0; i < route_cells(d); ++i) g.push_back(gradient_of(d.cells[i]));
   return g;
 }
 
@@ -103,7 +102,7 @@ std::pair<std::size_t, std::size_t> restricted_cells(const SlowOrder& o) {
 // slow orders that hold the cell.
 std::vector<double> speeds_in_force(const PlotData& d) {
   std::vector<double> v;
-  for (std::size_t i = 0; i < route_cells(d); ++i) v.push_back(d.cells[i].Byte4 * kSpeedStep);
+  for (std::size_t i = 0; i < route_cells(d); ++i) v.push_back(speed_limit_kmh(d.cells[i]));
   for (const SlowOrder& o : slow_orders(d)) {
     const auto [first, last] = restricted_cells(o);
     for (std::size_t i = first; i < last && i < v.size(); ++i) v[i] = std::min<double>(v[i], o.speed);
@@ -115,7 +114,7 @@ std::vector<double> speeds_in_force(const PlotData& d) {
 // its gradient (per mille) over its 50 m.
 std::vector<double> elevations(const PlotData& d) {
   std::vector<double> h = {0.0};
-  for (double g : gradients(d)) h.push_back(h.back() + g * kCellMetres / kPerMille);
+  for (double g : gradients(d)) h.push_back(h.back() + g * kCellLength / kPerMille);
   return h;
 }
 
@@ -266,7 +265,7 @@ void add_speed_objects(const PlotData& d, const Stretch& s, const Axis& a, const
   std::vector<SpeedMark> slow, warnings, boards;
   for (const SlowOrder& o : slow_orders(d)) {
     const auto [first, last] = restricted_cells(o);
-    const double from = static_cast<double>(first) * kCellMetres, to = static_cast<double>(last) * kCellMetres;
+    const double from = static_cast<double>(first) * kCellLength, to = static_cast<double>(last) * kCellLength;
     if (to < s.from || from > s.to) continue;
     const auto [lo, hi] = cells_in(d, s);
     const std::vector<Point> on_line = step_line(in_force, std::max(first, lo), std::min(last, hi), a, vs);
@@ -352,9 +351,9 @@ void add_elevation(const PlotData& d, const Stretch& s, const Axis& a, const Box
   const ValueScale vs{b.y, b.h, std::floor(*low_it / step) * step,
                       std::max(std::ceil(*high_it / step), std::floor(*low_it / step) + 1) * step};
   add_grid(vs, a, step, " m", true, labels, out);
-  std::vector<Point> area = {{a.x(static_cast<double>(first) * kCellMetres), b.y + b.h}};
-  for (std::size_t i = first; i <= end; ++i) area.push_back({a.x(static_cast<double>(i) * kCellMetres), vs.y(h[i])});
-  area.push_back({a.x(static_cast<double>(end) * kCellMetres), b.y + b.h});
+  std::vector<Point> area = {{a.x(static_cast<double>(first) * kCellLength), b.y + b.h}};
+  for (std::size_t i = first; i <= end; ++i) area.push_back({a.x(static_cast<double>(i) * kCellLength), vs.y(h[i])});
+  area.push_back({a.x(static_cast<double>(end) * kCellLength), b.y + b.h});
   labels.take_shape({b.x, b.y, b.x + b.w, b.y + b.h});
   out.push_back(svg_polygon(area, colour("fill", kElevationColour) + " fill-opacity=\"0.35\" " +
                                       colour("stroke", kElevationColour) + " stroke-width=\"1\""));

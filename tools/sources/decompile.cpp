@@ -19,6 +19,7 @@
 #include "analysis/analysis.h"
 #include "common/scenario_view.h"
 #include "compiler/compile.h"
+#include "content/train_columns.h"
 #include "model/account.h"
 #include "model/binary_readers.h"
 #include "model/compile_state.h"
@@ -76,23 +77,6 @@ std::string campi(std::string_view keyword, std::initializer_list<std::int64_t> 
   for (std::int64_t v : values) line += ",  " + num(v);
   return line;
 }
-
-// The numbers right-aligned in their widths, as the train source writes them.
-std::string colonne(std::string_view keyword, std::span<const std::int32_t> values, std::span<const std::size_t> widths) {
-  std::string line(keyword);
-  line += ',';
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) line += ',';
-    const std::string number = num(values[i]);
-    if (number.size() < widths[i]) line.append(widths[i] - number.size(), ' ');
-    line += number;
-  }
-  return line;
-}
-
-constexpr std::array<std::size_t, 2> kProfileWidths = {8, 6};
-constexpr std::array<std::size_t, 16> kStationWidths = {8, 3, 5, 3, 2, 2, 3, 1, 1, 3, 1, 1, 5, 4, 2, 2};
-constexpr std::array<std::size_t, 11> kSignalWidths = {8, 4, 2, 2, 3, 2, 5, 3, 1, 1, 2};
 
 std::string testo(const std::vector<std::string>& lines) {
   std::string out;
@@ -163,7 +147,7 @@ void generale_linea(const Lettura& f, std::vector<std::string>& out) {
   constexpr std::array<std::string_view, 3> kChainageWords = {"tre", "due", "uno"};
   for (int n = 2; n >= 0; --n) {
     const ScenarioRecord& row = r[static_cast<std::size_t>(kChainageRows[n])];
-    const std::int32_t base = row.Position == 1 ? row.End - kCountdownBaseShift : row.End;
+    const std::int32_t base = row.Position == kCountsDown ? row.End - kCountdownBaseShift : row.End;
     out.push_back("progressiva chilometrica " + std::string(kChainageWords[static_cast<std::size_t>(n)]) + ",    " +
                   num(row.Start) + ",    " + num(base) + ",    " + num(row.Position));
   }
@@ -251,7 +235,7 @@ void curve(Lettura& f, std::vector<std::string>& out) {
 void pendenze(const Lettura& f, std::vector<std::string>& out) {
   out.push_back("[pendenze]");
   out.push_back("- gradients from byte 5 of the cells less 100: one record where it changes");
-  profilo(f, out, "pendenza", [](const TrainCell& c) { return std::int32_t{c.Byte5} - kGradientBias; });
+  profilo(f, out, "pendenza", [](const TrainCell& c) { return gradient_per_mille(c); });
 }
 
 // A run of cells of one type in byte 3: cells a to e - 1.
@@ -265,9 +249,9 @@ std::vector<Corsa> corse(const Lettura& f) {
   std::vector<Corsa> out;
   const auto n = static_cast<std::int32_t>(f.cells.size());
   for (std::int32_t c = 0; c < n;) {
-    const std::uint8_t type = f.cells[static_cast<std::size_t>(c)].Byte3;
+    const std::uint8_t type = f.cells[static_cast<std::size_t>(c)].RangeType;
     std::int32_t e = c + 1;
-    while (e < n && f.cells[static_cast<std::size_t>(e)].Byte3 == type) ++e;
+    while (e < n && f.cells[static_cast<std::size_t>(e)].RangeType == type) ++e;
     if (type != 0) out.push_back({c, e, type});
     c = e;
   }
@@ -362,14 +346,14 @@ void cartelli(Lettura& f, std::vector<std::string>& out) {
   for (std::size_t c = 0; c < f.cells.size(); ++c) {
     const TrainCell& cell = f.cells[c];
     if (cell.Kind != kind::kSign) continue;
-    if (cell.Word1 < 1 || cell.Word1 > kFirstSignRow || cell_of_row[static_cast<std::size_t>(cell.Word1)]) {
+    if (named_row(cell) < 1 || named_row(cell) > kFirstSignRow || cell_of_row[static_cast<std::size_t>(named_row(cell))]) {
       f.reasons.add_lazily([&] {
-        return "cell " + num(static_cast<std::int64_t>(c)) + ": a sign naming row " + num(cell.Word1) +
+        return "cell " + num(static_cast<std::int64_t>(c)) + ": a sign naming row " + num(named_row(cell)) +
                ", which no one sign record can give";
       });
       continue;
     }
-    cell_of_row[static_cast<std::size_t>(cell.Word1)] = c;
+    cell_of_row[static_cast<std::size_t>(named_row(cell))] = c;
   }
   int row = kFirstSignRow;
   for (; row >= 1 && cell_of_row[static_cast<std::size_t>(row)]; --row) {
@@ -412,14 +396,14 @@ void generale_treno(const Lettura& f, std::vector<std::string>& out) {
                 " ");
   out.push_back("[aderenze]");
   out.push_back("- adhesion from byte 6 of the cells: one record where it changes");
-  profilo(f, out, "aderenza", [](const TrainCell& c) { return std::int32_t{c.Byte6}; });
+  profilo(f, out, "aderenza", [](const TrainCell& c) { return std::int32_t{c.Adhesion}; });
   out.push_back("[vel_limite]");
   out.push_back("- speed limits from byte 4 of the cells times 5");
   for (std::int32_t c = 0, previous = -1; c <= last_profile_cell(f); ++c) {
-    const std::int32_t v = std::int32_t{f.cells[static_cast<std::size_t>(c)].Byte4} * 5;
+    const std::int32_t v = speed_limit_kmh(f.cells[static_cast<std::size_t>(c)]);
     if (v != previous) {
       const std::array<std::int32_t, 2> values = {c * kCellLength, v};
-      out.push_back(colonne("velocita", values, kProfileWidths));
+      out.push_back(colonne("velocita", values, kSpeedWidths));
     }
     previous = v;
   }
@@ -575,8 +559,8 @@ std::string autore(const Ricompilato& r, const SourcePair& pair, Owner who) {
 
 std::string cella_testo(const TrainCell& c) {
   return "kind " + num(c.Kind) + " words " + num(c.Word1) + " " + num(c.Word2) + " " + num(c.Word3) + " " +
-         num(c.Word4) + " bytes " + num(c.Byte1) + " " + num(c.Byte2) + " " + num(c.Byte3) + " " + num(c.Byte4) +
-         " " + num(c.Byte5) + " " + num(c.Byte6);
+         num(c.Word4) + " bytes " + num(c.Byte1) + " " + num(c.Byte2) + " " + num(c.RangeType) + " " + num(c.SpeedSteps) +
+         " " + num(c.BiasedGradient) + " " + num(c.Adhesion);
 }
 
 // The first layer of the cell that differs, for its writer.
@@ -586,9 +570,9 @@ CellLayer strato_diverso(const TrainCell& a, const TrainCell& b) {
     return CellLayer::Object;
   }
   if (a.Byte2 != b.Byte2) return CellLayer::Approach;
-  if (a.Byte3 != b.Byte3) return CellLayer::Range;
-  if (a.Byte4 != b.Byte4) return CellLayer::Speed;
-  if (a.Byte5 != b.Byte5) return CellLayer::Gradient;
+  if (a.RangeType != b.RangeType) return CellLayer::Range;
+  if (a.SpeedSteps != b.SpeedSteps) return CellLayer::Speed;
+  if (a.BiasedGradient != b.BiasedGradient) return CellLayer::Gradient;
   return CellLayer::Adhesion;
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/memorizza_percorso.h"
+#include "compiler/serialise.h"
 #include "model/scenario_files.h"
 
 namespace scenario::tool {

@@ -9,11 +9,11 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "common/binary_files.h"
 #include "common/scenario_view.h"
 #include "model/binary_readers.h"
-#include "model/coding.h"
 #include "model/binary_writers.h"
 #include "model/compile_state.h"
 #include "model/general_rows.h"
@@ -25,7 +25,6 @@
 namespace scenario::tool {
 namespace {
 
-constexpr std::size_t kNameOffset = 16;  // the name's bytes, after its 16-bit length at 14
 constexpr std::int32_t kMaxStationRow = kFirstSignRow - 1;
 constexpr std::uint8_t kFirstKindWithoutStop = 25;
 constexpr std::int32_t kStationZoneExtra = 50;    // the third flag's addition to an ordinary zone's end
@@ -36,37 +35,31 @@ std::string num(std::int64_t v) { return std::to_string(v); }
 
 // ---- .sim -------------------------------------------------------------
 
-// One field of a row: its name, its value and its offset within the row.
-struct RowField {
-  const char* name;
-  std::int64_t value;
-  std::size_t offset;
+// One numeric field of a row or a cell: its name, its value and its offset
+// within the row or cell, from the model's layout.
+struct FieldValue {
+  std::string_view name;
+  std::int64_t value = 0;
+  std::size_t offset = 0;
 };
 
-std::array<RowField, 15> numeric_fields(const ScenarioRecord& r) {
-  const std::size_t n = r.Name.size();
-  return {{{"Kind", r.Kind, 0},
-           {"Start", r.Start, 1},
-           {"End", r.End, 5},
-           {"Position", r.Position, 9},
-           {"Flag", r.Flag, 13},
-           {"Word1", r.Word1, 16 + n},
-           {"Word2", r.Word2, 18 + n},
-           {"Word3", r.Word3, 20 + n},
-           {"Word4", r.Word4, 22 + n},
-           {"Word5", r.Word5, 24 + n},
-           {"Byte1", r.Byte1, 26 + n},
-           {"Byte2", r.Byte2, 27 + n},
-           {"Byte3", r.Byte3, 28 + n},
-           {"Byte4", r.Byte4, 29 + n},
-           {"Time", r.Time, 30 + n}}};
+std::array<FieldValue, kRowFields - 1> numeric_fields(const ScenarioRecord& r) {
+  std::array<FieldValue, kRowFields - 1> out{};
+  std::size_t i = 0;
+  for_each_row_field(r, [&](auto tag, const auto& v) {
+    if constexpr (std::is_integral_v<std::remove_cvref_t<decltype(v)>>) {
+      out[i++] = {layout_of(tag).name, v, row_field_offset(tag, r.Name.size())};
+    }
+  });
+  return out;
 }
 
+// A row's field by name; the name is reported at its bytes.
 std::size_t field_offset(const ScenarioRecord& r, std::string_view field) {
-  for (const RowField& f : numeric_fields(r)) {
+  for (const FieldValue& f : numeric_fields(r)) {
     if (field == f.name) return f.offset;
   }
-  return kNameOffset;
+  return kRowNameText;
 }
 
 class SimChecker {
@@ -92,7 +85,7 @@ class SimChecker {
     if (!r.Name.empty() && !is_used("Name")) {
       report(row, "Name", "holds a text of " + num(static_cast<std::int64_t>(r.Name.size())) + " bytes; " + why);
     }
-    for (const RowField& f : numeric_fields(r)) {
+    for (const FieldValue& f : numeric_fields(r)) {
       if (f.value != 0 && !is_used(f.name)) report(row, f.name, "holds " + num(f.value) + "; " + why);
     }
   }
@@ -100,7 +93,7 @@ class SimChecker {
   void station(int row) {
     const ScenarioRecord& r = rows_[static_cast<std::size_t>(row)];
     const std::int64_t pos = r.Position, start = r.Start, end = r.End;
-    if (pos % kCellMetres != 0) report(row, "Position", "holds " + num(pos) + ", which is no multiple of 50");
+    if (pos % kCellLength != 0) report(row, "Position", "holds " + num(pos) + ", which is no multiple of 50");
     std::int64_t length = pos - start;
     std::int64_t expected_end = 0;
     bool end_may_add = false;
@@ -195,29 +188,16 @@ bool is_cell_kind(std::uint8_t k) {
 
 TrainCell cell_at(std::string_view bytes, std::size_t c) { return decode_cell(bytes.data() + kCellBytes * c); }
 
-struct CellField {
-  const char* name;
-  std::int64_t value;
-  std::size_t offset;
-};
-
-std::array<CellField, 11> cell_fields(const TrainCell& c) {
-  return {{{"Kind", c.Kind, 0},
-           {"Word1", c.Word1, 1},
-           {"Word2", c.Word2, 3},
-           {"Word3", c.Word3, 5},
-           {"Word4", c.Word4, 7},
-           {"Byte1", c.Byte1, 9},
-           {"Byte2", c.Byte2, 10},
-           {"Byte3", c.Byte3, 11},
-           {"Byte4", c.Byte4, 12},
-           {"Byte5", c.Byte5, 13},
-           {"Byte6", c.Byte6, 14}}};
+std::array<FieldValue, kCellFields> cell_fields(const TrainCell& c) {
+  std::array<FieldValue, kCellFields> out{};
+  std::size_t i = 0;
+  for_each_cell_field(c, [&](auto tag, const auto& v) { out[i++] = {layout_of(tag).name, v, layout_of(tag).offset}; });
+  return out;
 }
 
 Mismatch cell_mismatch(std::size_t cell, std::string_view field, const std::string& problem) {
   std::size_t offset = kCellBytes * cell;
-  for (const CellField& f : cell_fields(TrainCell{})) {
+  for (const BinaryField& f : kCellLayout) {
     if (field == f.name) offset += f.offset;
   }
   return {offset, "cell " + num(static_cast<std::int64_t>(cell)) + " " + std::string(field), problem};
@@ -240,7 +220,7 @@ void check_cell(const TrainCell& c, std::size_t i, std::vector<Mismatch>& out) {
     return;
   }
   if (c.Kind == kind::kEmpty || c.Kind == kind::kRangeMarker) {
-    for (const CellField& f : cell_fields(c)) {
+    for (const FieldValue& f : cell_fields(c)) {
       const std::string_view name = f.name;
       const bool object_field = name == "Word1" || name == "Word2" || name == "Word3" || name == "Word4" || name == "Byte1";
       const bool stamp = i == 1 && (name == "Word1" || name == "Word2");
@@ -253,12 +233,12 @@ void check_cell(const TrainCell& c, std::size_t i, std::vector<Mismatch>& out) {
   if (c.Kind == kind::kSlowApproach && (c.Word1 < 1 || c.Word1 > 4)) {
     out.push_back(cell_mismatch(i, "Word1", "holds " + num(c.Word1) + "; a slow-order approach cell counts 1 to 4"));
   }
-  if (c.Kind == kind::kStop && (c.Word1 < 1 || c.Word1 > kMaxStationRow)) {
-    out.push_back(cell_mismatch(i, "Word1", "holds " + num(c.Word1) + "; a stopping point names a station row, 1 to " +
+  if (c.Kind == kind::kStop && (named_row(c) < 1 || named_row(c) > kMaxStationRow)) {
+    out.push_back(cell_mismatch(i, "Word1", "holds " + num(named_row(c)) + "; a stopping point names a station row, 1 to " +
                                                 num(kMaxStationRow)));
   }
-  if (c.Kind == kind::kSign && (c.Word1 < 1 || c.Word1 > kFirstSignRow)) {
-    out.push_back(cell_mismatch(i, "Word1", "holds " + num(c.Word1) + "; a sign cell names a sign row, 1 to " +
+  if (c.Kind == kind::kSign && (named_row(c) < 1 || named_row(c) > kFirstSignRow)) {
+    out.push_back(cell_mismatch(i, "Word1", "holds " + num(named_row(c)) + "; a sign cell names a sign row, 1 to " +
                                                 num(kFirstSignRow)));
   }
 }
@@ -374,25 +354,23 @@ std::int32_t weighted_code(const ScenarioNames& names) {
 
 SimFacts verify_sim(std::string_view bytes, std::string_view file_name) {
   SimFacts f;
-  std::size_t at = 0;
-  for (int row = 0; row < kScenarioRows; ++row) {
-    const std::string field = "row " + num(row);
-    const std::size_t left = bytes.size() - at;
-    if (left < kNameOffset || left < kRowFixedBytes + DecodeFixed16(bytes.data() + at + kNameOffset - 2)) {
-      f.mismatches.push_back({at, field, "the file ends inside row " + num(row) + " after " +
-                                             num(static_cast<std::int64_t>(bytes.size())) +
-                                             " bytes; a .sim holds 87 rows of 34 bytes and their names"});
-      return f;
+  SimRead read = read_sim(bytes);
+  const auto& offsets = read.file.offsets;
+  f.row_offsets.assign(offsets.begin(), offsets.begin() + read.rows_read);
+  if (const std::optional<DecodeFault>& fault = read.fault) {
+    // The decoder names the field the file ends inside; the report names its row.
+    if (fault->truncated) {
+      const int row = read.rows_read;
+      f.mismatches.push_back({offsets[static_cast<std::size_t>(row)], "row " + num(row),
+                              "the file ends inside row " + num(row) + " after " +
+                                  num(static_cast<std::int64_t>(bytes.size())) +
+                                  " bytes; a .sim holds 87 rows of 34 bytes and their names"});
+    } else {
+      f.mismatches.push_back({fault->offset, fault->field, fault->problem});
     }
-    f.row_offsets.push_back(at);
-    at += kRowFixedBytes + DecodeFixed16(bytes.data() + at + kNameOffset - 2);
-  }
-  if (at != bytes.size()) {
-    f.mismatches.push_back({at, "end of file", num(static_cast<std::int64_t>(bytes.size() - at)) +
-                                                   " bytes follow row 86, the last row"});
     return f;
   }
-  f.rows = decode_sim(bytes, file_name).rows;
+  f.rows = std::move(read.file.rows);
   SimChecker(*f.rows, f.row_offsets, f.mismatches).all(file_name);
   return f;
 }
@@ -429,8 +407,8 @@ DatFacts verify_dat(std::string_view bytes, std::string_view file_name) {
   }
   for (std::size_t i = f.cells.size() - 2; i < f.cells.size(); ++i) {
     for (const char* field : {"Byte4", "Byte5", "Byte6"}) {
-      for (const CellField& c : cell_fields(f.cells[i])) {
-        if (std::string_view(c.name) == field && c.value != 0) {
+      for (const FieldValue& c : cell_fields(f.cells[i])) {
+        if (c.name == field && c.value != 0) {
           f.mismatches.push_back(cell_mismatch(i, field, "holds " + num(c.value) +
                                                              "; the profiles leave the last two cells at 0"));
         }
@@ -485,19 +463,19 @@ std::vector<SetMismatch> verify_set(const SimFacts* sim, const DatFacts* dat, co
     }
     for (std::size_t c = 0; c < dat->cells.size(); ++c) {
       const TrainCell& cell = dat->cells[c];
-      if (cell.Kind == kind::kStop && cell.Word1 >= 1 && cell.Word1 <= kMaxStationRow) {
-        const ScenarioRecord& r = rows[static_cast<std::size_t>(cell.Word1)];
-        const std::int64_t stop = static_cast<std::int64_t>(std::nearbyint(r.End / static_cast<double>(kCellMetres))) - 1;
-        if (use_of_row(rows, cell.Word1) != RowUse::Station || r.Kind >= kFirstKindWithoutStop ||
+      if (cell.Kind == kind::kStop && named_row(cell) >= 1 && named_row(cell) <= kMaxStationRow) {
+        const ScenarioRecord& r = rows[static_cast<std::size_t>(named_row(cell))];
+        const std::int64_t stop = static_cast<std::int64_t>(std::nearbyint(r.End / static_cast<double>(kCellLength))) - 1;
+        if (use_of_row(rows, named_row(cell)) != RowUse::Station || r.Kind >= kFirstKindWithoutStop ||
             stop != static_cast<std::int64_t>(c)) {
-          out.push_back({SetFile::Dat, cell_mismatch(c, "Word1", "names row " + num(cell.Word1) +
+          out.push_back({SetFile::Dat, cell_mismatch(c, "Word1", "names row " + num(named_row(cell)) +
                                                                      ", but that row's station stops in cell " +
                                                                      num(stop) + ", not here")});
         }
       }
-      if (cell.Kind == kind::kSign && cell.Word1 >= 1 && cell.Word1 <= kFirstSignRow &&
-          use_of_row(rows, cell.Word1) == RowUse::Station) {
-        out.push_back({SetFile::Dat, cell_mismatch(c, "Word1", "names row " + num(cell.Word1) +
+      if (cell.Kind == kind::kSign && named_row(cell) >= 1 && named_row(cell) <= kFirstSignRow &&
+          use_of_row(rows, named_row(cell)) == RowUse::Station) {
+        out.push_back({SetFile::Dat, cell_mismatch(c, "Word1", "names row " + num(named_row(cell)) +
                                                                    ", which holds a station, not a sign text")});
       }
     }

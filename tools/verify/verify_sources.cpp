@@ -10,7 +10,7 @@
 #include "common/shown_text.h"
 #include "common/source_dir.h"
 #include "compiler/compile.h"
-#include "compiler/memorizza_percorso.h"
+#include "compiler/serialise.h"
 #include "model/scenario_files.h"
 #include "parser/record_kinds.h"
 #include "platform/failure.h"
@@ -47,10 +47,10 @@ const CellField kCellFields[] = {
     {"word 4", CellLayer::Object, [](const TrainCell& c) -> std::int64_t { return c.Word4; }},
     {"signal time (byte 1)", CellLayer::Object, [](const TrainCell& c) -> std::int64_t { return c.Byte1; }},
     {"approach mark (byte 2)", CellLayer::Approach, [](const TrainCell& c) -> std::int64_t { return c.Byte2; }},
-    {"range type (byte 3)", CellLayer::Range, [](const TrainCell& c) -> std::int64_t { return c.Byte3; }},
-    {"speed limit / 5 (byte 4)", CellLayer::Speed, [](const TrainCell& c) -> std::int64_t { return c.Byte4; }},
-    {"gradient + 100 (byte 5)", CellLayer::Gradient, [](const TrainCell& c) -> std::int64_t { return c.Byte5; }},
-    {"adhesion (byte 6)", CellLayer::Adhesion, [](const TrainCell& c) -> std::int64_t { return c.Byte6; }},
+    {"range type (byte 3)", CellLayer::Range, [](const TrainCell& c) -> std::int64_t { return c.RangeType; }},
+    {"speed limit / 5 (byte 4)", CellLayer::Speed, [](const TrainCell& c) -> std::int64_t { return c.SpeedSteps; }},
+    {"gradient + 100 (byte 5)", CellLayer::Gradient, [](const TrainCell& c) -> std::int64_t { return c.BiasedGradient; }},
+    {"adhesion (byte 6)", CellLayer::Adhesion, [](const TrainCell& c) -> std::int64_t { return c.Adhesion; }},
 };
 
 std::string dat_difference(const Analysis& c, std::string_view bytes, const std::string& name) {
