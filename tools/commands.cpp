@@ -5,6 +5,7 @@
 #include "decompile/decompile_command.h"
 #include "diff/diff_command.h"
 #include "dump/dump_command.h"
+#include "format/format_command.h"
 #include "init/init_command.h"
 #include "lsp/lsp_command.h"
 #include "plot/plot_command.h"
@@ -15,7 +16,7 @@ namespace scenario::tool {
 const std::vector<CommandSpec>& tool_commands() {
   static const std::vector<CommandSpec> commands = {
       init_command(), check_command(),     compile_command(), verify_command(), dump_command(),
-      plot_command(), decompile_command(), diff_command(),    help_command(),   lsp_command(),
+      plot_command(), decompile_command(), diff_command(),    format_command(), help_command(),   lsp_command(),
   };
   return commands;
 }
