@@ -19,7 +19,7 @@ BinaryFiles files_of(const std::string& line, const std::string& train) {
 
 void decompile_loop(benchmark::State& st, const BinaryFiles& files) {
   for (auto _ : st) {
-    tool::DecompileOutcome out = tool::decompila(files);
+    tool::DecompileOutcome out = tool::decompile_files(files);
     if (!out.pair) {
       st.SkipWithError("the files were refused");
       break;

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (first.status != 0 || first.guard || first.failed || first.serialise_failed) return 0;
   // Moved, not copied: the plan's file is the largest buffer of an input.
   const scenario::BinaryFiles files{std::move(first.linea), std::move(first.sim), std::move(first.dat)};
-  const scenario::tool::DecompileOutcome out = scenario::tool::decompila(files);
+  const scenario::tool::DecompileOutcome out = scenario::tool::decompile_files(files);
   require(out.pair.has_value() != !out.reasons.empty(), "a decompile gave both a pair and reasons, or neither");
   if (!out.pair) return 0;
   require(compiles_to(out.pair->line, out.pair->train, line_plan, files), "the decompiled pair compiles to other files");

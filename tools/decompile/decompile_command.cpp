@@ -46,7 +46,7 @@ int report_refusal(const DecompileOptions& options, const FileSet& set, const st
 
 int run_decompile(const DecompileOptions& options, std::ostream& out, std::ostream& err) {
   const FileSet set = read_file_set(options.path, options.route, options.train);
-  const DecompileOutcome outcome = decompila(set.bytes);
+  const DecompileOutcome outcome = decompile_files(set.bytes);
   if (!outcome.pair) return report_refusal(options, set, outcome.reasons, out, err);
   const SourcePair& pair = *outcome.pair;
   const std::filesystem::path dir = options.out_dir ? *options.out_dir : set.sim.parent_path();

@@ -171,8 +171,8 @@ std::string testo_di(const Change& c) {
 std::vector<Change> differenze_tra(const BinaryFiles& before, const BinaryFiles& after) {
   std::vector<Change> out;
   if (before.sim == after.sim && before.dat == after.dat && before.linea == after.linea) return out;
-  const DecompileOutcome a = decompila(before);
-  const DecompileOutcome b = decompila(after);
+  const DecompileOutcome a = decompile_files(before);
+  const DecompileOutcome b = decompile_files(after);
   if (a.pair && b.pair) {
     confronta_sorgenti(a.pair->line, b.pair->line, SourceId::Line, out);
     confronta_sorgenti(a.pair->train, b.pair->train, SourceId::Train, out);

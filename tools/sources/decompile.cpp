@@ -72,13 +72,13 @@ bool among(std::uint8_t k, std::span<const std::uint8_t> kinds) {
 }
 
 // "keyword,  a,  b": each value after a comma and two blanks, as the line source writes them.
-std::string campi(std::string_view keyword, std::initializer_list<std::int64_t> values) {
+std::string fields_of_record(std::string_view keyword, std::initializer_list<std::int64_t> values) {
   std::string line(keyword);
   for (std::int64_t v : values) line += ",  " + num(v);
   return line;
 }
 
-std::string testo(const std::vector<std::string>& lines) {
+std::string joined_lines(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& l : lines) out += l + "\r\n";
   return out;
@@ -114,7 +114,7 @@ class Reasons {
 };
 
 // What the decoders gave, and the reasons found so far.
-struct Lettura {
+struct FileContents {
   ScenarioRows rows{};
   std::vector<TrainCell> cells;
   std::optional<LinePlan> plan;
@@ -123,22 +123,22 @@ struct Lettura {
 };
 
 // The cells a profile fills, 0 to CellCount - 3.
-std::int32_t last_profile_cell(const Lettura& f) { return f.last_cell - kUnfilledProfileCells - 1; }
+std::int32_t last_profile_cell(const FileContents& f) { return f.last_cell - kUnfilledProfileCells - 1; }
 
 // One record at cell 0 and one where the layer's value changes.
 template <typename Value>
-void profilo(const Lettura& f, std::vector<std::string>& out, std::string_view keyword, Value value) {
+void profile_of(const FileContents& f, std::vector<std::string>& out, std::string_view keyword, Value value) {
   std::int32_t previous = 0;
   for (std::int32_t c = 0; c <= last_profile_cell(f); ++c) {
     const std::int32_t v = value(f.cells[static_cast<std::size_t>(c)]);
-    if (c == 0 || v != previous) out.push_back(campi(keyword, {std::int64_t{c} * kCellLength, v}));
+    if (c == 0 || v != previous) out.push_back(fields_of_record(keyword, {std::int64_t{c} * kCellLength, v}));
     previous = v;
   }
 }
 
 // ---- line source -------------------------------------------------------
 
-void generale_linea(const Lettura& f, std::vector<std::string>& out) {
+void write_line_general(const FileContents& f, std::vector<std::string>& out) {
   const ScenarioRows& r = f.rows;
   out.push_back("[generale]");
   out.push_back("lunghezza percorso,    " + num(general_field(r, kRouteLength)));
@@ -162,7 +162,7 @@ void generale_linea(const Lettura& f, std::vector<std::string>& out) {
 // Which step drew point m from the two before it: 0 straight, else the rate.
 // The step of the point before is tried first: a curve runs on for many
 // points, so most points are found with one step computed.
-std::optional<double> passo_di(const LinePlan& p, std::int32_t m, std::optional<double> before) {
+std::optional<double> step_of(const LinePlan& p, std::int32_t m, std::optional<double> before) {
   const double x1 = p.real(m - 1, kX), x2 = p.real(m - 2, kX), y1 = p.real(m - 1, kY), y2 = p.real(m - 2, kY);
   const double x = p.real(m, kX), y = p.real(m, kY);
   if (before && *before != 0) {
@@ -180,7 +180,7 @@ std::optional<double> passo_di(const LinePlan& p, std::int32_t m, std::optional<
   return std::nullopt;
 }
 
-std::string parola_di_curva(double a) {
+std::string curve_word(double a) {
   for (std::size_t i = 0; i < kCurveRates.size(); ++i) {
     if (kCurveRates[i] == a || -kCurveRates[i] == a) return std::string("curva") + (a > 0 ? "d" : "s") + num(i + 1);
   }
@@ -192,7 +192,7 @@ bool tagged(const LinePlan& p, std::int64_t m, LineTag tag) {
 }
 
 // The curve records: each run of points turned by one rate.
-void curve(Lettura& f, std::vector<std::string>& out) {
+void write_curves(FileContents& f, std::vector<std::string>& out) {
   out.push_back("[curve]");
   out.push_back("- curves from the step of every plan point: the rate of its class and side");
   const LinePlan& p = *f.plan;
@@ -214,10 +214,10 @@ void curve(Lettura& f, std::vector<std::string>& out) {
   std::optional<double> run;
   std::int32_t run_start = 0;
   auto close = [&](std::int32_t end) {
-    if (run && *run != 0) out.push_back(campi(parola_di_curva(*run), {run_start - 1, end - run_start + 1}));
+    if (run && *run != 0) out.push_back(fields_of_record(curve_word(*run), {run_start - 1, end - run_start + 1}));
   };
   for (std::int32_t m = kFirstDrawnPoint; m <= last - kEmptyPlanPoints; ++m) {
-    const std::optional<double> a = tagged(p, m, LineTag::Real) ? passo_di(p, m, run) : std::nullopt;
+    const std::optional<double> a = tagged(p, m, LineTag::Real) ? step_of(p, m, run) : std::nullopt;
     if (!a) {
       f.reasons.add("plan point " + num(m) + ": no straight or curved step of any class leads there from the "
                     "two points before it");
@@ -232,21 +232,21 @@ void curve(Lettura& f, std::vector<std::string>& out) {
   close(last - kEmptyPlanPoints);
 }
 
-void pendenze(const Lettura& f, std::vector<std::string>& out) {
+void write_gradients(const FileContents& f, std::vector<std::string>& out) {
   out.push_back("[pendenze]");
   out.push_back("- gradients from byte 5 of the cells less 100: one record where it changes");
-  profilo(f, out, "pendenza", [](const TrainCell& c) { return gradient_per_mille(c); });
+  profile_of(f, out, "pendenza", [](const TrainCell& c) { return gradient_per_mille(c); });
 }
 
 // A run of cells of one type in byte 3: cells a to e - 1.
-struct Corsa {
+struct Run {
   std::int32_t a = 0;
   std::int32_t e = 0;
   std::uint8_t type = 0;
 };
 
-std::vector<Corsa> corse(const Lettura& f) {
-  std::vector<Corsa> out;
+std::vector<Run> runs_of(const FileContents& f) {
+  std::vector<Run> out;
   const auto n = static_cast<std::int32_t>(f.cells.size());
   for (std::int32_t c = 0; c < n;) {
     const std::uint8_t type = f.cells[static_cast<std::size_t>(c)].RangeType;
@@ -258,27 +258,27 @@ std::vector<Corsa> corse(const Lettura& f) {
   return out;
 }
 
-bool marcatore(const Lettura& f, std::int32_t c) { return f.cells[static_cast<std::size_t>(c)].Kind == kind::kRangeMarker; }
+bool marker(const FileContents& f, std::int32_t c) { return f.cells[static_cast<std::size_t>(c)].Kind == kind::kRangeMarker; }
 
-void montagna(std::vector<std::string>& out, std::int32_t a, std::int32_t e, std::int32_t tipo) {
-  out.push_back(campi("montagna", {std::int64_t{a} * kCellLength, std::int64_t{e} * kCellLength, tipo}));
+void range_record(std::vector<std::string>& out, std::int32_t a, std::int32_t e, std::int32_t tipo) {
+  out.push_back(fields_of_record("montagna", {std::int64_t{a} * kCellLength, std::int64_t{e} * kCellLength, tipo}));
 }
 
 // One run as ranges: a flagged range marks every 4th cell from its start
 // (where nothing else stands), so the markers' phase gives where each
 // flagged range starts, and the first empty cell in that phase where it
 // has ended; the part after it joins it and takes type 3.
-void corsa_in_montagne(const Lettura& f, const Corsa& run, std::vector<std::string>& out) {
+void run_in_ranges(const FileContents& f, const Run& run, std::vector<std::string>& out) {
   for (std::int32_t start = run.a; start < run.e;) {
     std::int32_t m = start;
-    while (m < run.e && !marcatore(f, m)) ++m;
+    while (m < run.e && !marker(f, m)) ++m;
     if (m == run.e) {
-      montagna(out, start, run.e, run.type);
+      range_record(out, start, run.e, run.type);
       return;
     }
     const std::int32_t flagged = m - (kMarkerEvery - 1);
     if ((m - start) % kMarkerEvery != kMarkerEvery - 1 && flagged > start) {
-      montagna(out, start, flagged, run.type);
+      range_record(out, start, flagged, run.type);
       start = flagged;
       continue;
     }
@@ -288,12 +288,12 @@ void corsa_in_montagne(const Lettura& f, const Corsa& run, std::vector<std::stri
     // after it, whose first marker follows, starts where this one ends.
     std::int32_t end = std::min(k, run.e);
     std::int32_t next = k - kMarkerEvery + 1;
-    while (next < run.e && !marcatore(f, next)) ++next;
+    while (next < run.e && !marker(f, next)) ++next;
     if (next < run.e && next - (kMarkerEvery - 1) > std::max(k - kMarkerEvery, start) &&
         next - (kMarkerEvery - 1) < end) {
       end = next - (kMarkerEvery - 1);
     }
-    montagna(out, start, end, run.type + kFlaggedRangeShift);
+    range_record(out, start, end, run.type + kFlaggedRangeShift);
     start = end;
   }
 }
@@ -301,46 +301,46 @@ void corsa_in_montagne(const Lettura& f, const Corsa& run, std::vector<std::stri
 // Ranges from byte 3 of the cells. A run of type 3 between two runs of one
 // other type is a range nested in a longer one: the longer range first,
 // then the nested one, which its nearness forces to type 3.
-void montagne(Lettura& f, std::vector<std::string>& out) {
+void write_ranges(FileContents& f, std::vector<std::string>& out) {
   out.push_back("[montagne]");
   out.push_back("- ranges from byte 3 of the cells: a run with range markers was flagged (type plus 10)");
-  const std::vector<Corsa> runs = corse(f);
+  const std::vector<Run> runs = runs_of(f);
   for (std::size_t i = 0; i < runs.size(); ++i) {
     if (i + 2 < runs.size() && runs[i].e == runs[i + 1].a && runs[i + 1].e == runs[i + 2].a &&
         runs[i + 1].type == kJoinedRangeType && runs[i].type == runs[i + 2].type && runs[i].type != kJoinedRangeType) {
-      const Corsa whole{runs[i].a, runs[i + 2].e, runs[i].type};
-      corsa_in_montagne(f, whole, out);
-      montagna(out, runs[i + 1].a, runs[i + 1].e, kJoinedRangeType);
+      const Run whole{runs[i].a, runs[i + 2].e, runs[i].type};
+      run_in_ranges(f, whole, out);
+      range_record(out, runs[i + 1].a, runs[i + 1].e, kJoinedRangeType);
       i += 2;
       continue;
     }
-    corsa_in_montagne(f, runs[i], out);
+    run_in_ranges(f, runs[i], out);
   }
 }
 
 // The position that places an object in cell c: the cell after its own.
-std::int64_t posizione_dopo(std::size_t c) { return (static_cast<std::int64_t>(c) - 1) * kCellLength; }
+std::int64_t position_after(std::size_t c) { return (static_cast<std::int64_t>(c) - 1) * kCellLength; }
 
 // A word v x 20 + d / 5, read back with d in 0 to 95.
-std::pair<std::int32_t, std::int32_t> velocita_di_tabella(std::int16_t w) {
+std::pair<std::int32_t, std::int32_t> table_speeds(std::int16_t w) {
   return {floor_div(w, 20), floor_mod(w, 20) * 5};
 }
 
-void indicatori(const Lettura& f, std::vector<std::string>& out) {
+void write_speed_boards(const FileContents& f, std::vector<std::string>& out) {
   out.push_back("[cartelli]");
   for (std::size_t c = 0; c < f.cells.size(); ++c) {
     const TrainCell& cell = f.cells[c];
     if (cell.Kind != kind::kSpeedBoard) continue;
-    const auto [vas, vad] = velocita_di_tabella(cell.Word1);
-    const auto [vbs, vbd] = velocita_di_tabella(cell.Word2);
-    const auto [vcs, vcd] = velocita_di_tabella(cell.Word3);
-    out.push_back(campi("indicatori_vmax", {posizione_dopo(c), vas, vbs, vcs, floor_div(cell.Word4, 10), vad, vbd, vcd,
+    const auto [vas, vad] = table_speeds(cell.Word1);
+    const auto [vbs, vbd] = table_speeds(cell.Word2);
+    const auto [vcs, vcd] = table_speeds(cell.Word3);
+    out.push_back(fields_of_record("indicatori_vmax", {position_after(c), vas, vbs, vcs, floor_div(cell.Word4, 10), vad, vbd, vcd,
                                             floor_mod(cell.Word4, 10)}));
   }
 }
 
 // Signs, in the order that gives each its row: rows count down from 80.
-void cartelli(Lettura& f, std::vector<std::string>& out) {
+void write_signs(FileContents& f, std::vector<std::string>& out) {
   out.push_back("[indicazioni]");
   std::array<std::optional<std::size_t>, kFirstSignRow + 1> cell_of_row{};
   for (std::size_t c = 0; c < f.cells.size(); ++c) {
@@ -358,7 +358,7 @@ void cartelli(Lettura& f, std::vector<std::string>& out) {
   int row = kFirstSignRow;
   for (; row >= 1 && cell_of_row[static_cast<std::size_t>(row)]; --row) {
     const std::size_t c = *cell_of_row[static_cast<std::size_t>(row)];
-    out.push_back("cartello_indicatore,  " + num(posizione_dopo(c)) + ",   " + f.rows[static_cast<std::size_t>(row)].Name);
+    out.push_back("cartello_indicatore,  " + num(position_after(c)) + ",   " + f.rows[static_cast<std::size_t>(row)].Name);
   }
   for (int r = row; r >= 1; --r) {
     if (cell_of_row[static_cast<std::size_t>(r)]) {
@@ -369,22 +369,22 @@ void cartelli(Lettura& f, std::vector<std::string>& out) {
   }
 }
 
-std::string sorgente_linea(Lettura& f) {
+std::string line_source_text(FileContents& f) {
   std::vector<std::string> out;
   out.push_back("- line source rebuilt from the binary files by scenario_tool decompile");
-  generale_linea(f, out);
-  if (f.plan) curve(f, out);
-  pendenze(f, out);
-  montagne(f, out);
-  indicatori(f, out);
-  cartelli(f, out);
+  write_line_general(f, out);
+  if (f.plan) write_curves(f, out);
+  write_gradients(f, out);
+  write_ranges(f, out);
+  write_speed_boards(f, out);
+  write_signs(f, out);
   out.push_back("[fine]");
-  return testo(out);
+  return joined_lines(out);
 }
 
 // ---- train source ------------------------------------------------------
 
-void generale_treno(const Lettura& f, std::vector<std::string>& out) {
+void write_train_general(const FileContents& f, std::vector<std::string>& out) {
   const ScenarioRows& r = f.rows;
   out.push_back("[generale]");
   out.push_back("numero vetture,    " + num(general_field(r, kCars)));
@@ -396,7 +396,7 @@ void generale_treno(const Lettura& f, std::vector<std::string>& out) {
                 " ");
   out.push_back("[aderenze]");
   out.push_back("- adhesion from byte 6 of the cells: one record where it changes");
-  profilo(f, out, "aderenza", [](const TrainCell& c) { return std::int32_t{c.Adhesion}; });
+  profile_of(f, out, "aderenza", [](const TrainCell& c) { return std::int32_t{c.Adhesion}; });
   out.push_back("[vel_limite]");
   out.push_back("- speed limits from byte 4 of the cells times 5");
   for (std::int32_t c = 0, previous = -1; c <= last_profile_cell(f); ++c) {
@@ -410,7 +410,7 @@ void generale_treno(const Lettura& f, std::vector<std::string>& out) {
 }
 
 // The station of row k: the length and the third flag from its zone.
-std::string stazione(const ScenarioRecord& row, int k) {
+std::string station_record(const ScenarioRecord& row, int k) {
   std::int32_t length = row.Position - row.Start;
   std::int32_t third = row.Byte3;
   if (!among(row.Kind, kShortZoneKinds) && !among(row.Kind, kWideZoneKinds)) {
@@ -437,22 +437,22 @@ std::string stazione(const ScenarioRecord& row, int k) {
   return colonne("stazione", values, kStationWidths) + ", " + row.Name;
 }
 
-void stazioni(const Lettura& f, std::vector<std::string>& out) {
+void write_stations(const FileContents& f, std::vector<std::string>& out) {
   out.push_back("[stazioni]");
   for (int k = 1; k < kFirstSignRow && use_of_row(f.rows, k) == RowUse::Station; ++k) {
-    out.push_back(stazione(f.rows[static_cast<std::size_t>(k)], k));
+    out.push_back(station_record(f.rows[static_cast<std::size_t>(k)], k));
   }
 }
 
 // A slow order from its start cell: the end is the next end cell with the
 // same speed and flag; the approach flag from the four approach cells.
-void rallentamenti(const Lettura& f, std::vector<std::string>& out) {
+void write_slow_orders(const FileContents& f, std::vector<std::string>& out) {
   out.push_back("[rallentamenti]");
   const auto n = static_cast<std::int32_t>(f.cells.size());
   for (std::int32_t st = 0; st < n; ++st) {
     const TrainCell& start = f.cells[static_cast<std::size_t>(st)];
     if (start.Kind != kind::kSlowStart) continue;
-    const std::int64_t x = posizione_dopo(static_cast<std::size_t>(st));
+    const std::int64_t x = position_after(static_cast<std::size_t>(st));
     std::int64_t length = 0;
     for (std::int32_t e = st + 1; e < n; ++e) {
       const TrainCell& end = f.cells[static_cast<std::size_t>(e)];
@@ -467,13 +467,13 @@ void rallentamenti(const Lettura& f, std::vector<std::string>& out) {
       const TrainCell& a = f.cells[static_cast<std::size_t>(b - i)];
       approach = a.Kind == kind::kSlowApproach && a.Word1 == i + 1;
     }
-    out.push_back(campi("rallentamento", {x, start.Word1, length, start.Word3, approach ? 1 : 0, start.Word2}));
+    out.push_back(fields_of_record("rallentamento", {x, start.Word1, length, start.Word3, approach ? 1 : 0, start.Word2}));
   }
 }
 
 // A signal from its cell: the sides from its first approach mark (else
 // word 4's last digit), left kind 2 when it holds a time.
-void segnali(const Lettura& f, std::vector<std::string>& out) {
+void write_signals(const FileContents& f, std::vector<std::string>& out) {
   out.push_back("[segnali]");
   for (std::size_t i = 0; i < f.cells.size(); ++i) {
     const TrainCell& c = f.cells[i];
@@ -488,7 +488,7 @@ void segnali(const Lettura& f, std::vector<std::string>& out) {
     const std::int32_t dx = sides - 3 * sx;
     const std::int32_t rapp = floor_div(c.Word4 - sides, 10);
     const std::int32_t tempo = c.Byte1 == kSignalTimeRaised ? kSignalTimeRaised : c.Byte1;
-    const std::array<std::int32_t, 11> values = {static_cast<std::int32_t>(posizione_dopo(i)),
+    const std::array<std::int32_t, 11> values = {static_cast<std::int32_t>(position_after(i)),
                                                  sx,
                                                  floor_div(c.Word1, 10),
                                                  floor_div(c.Word2, 10),
@@ -503,27 +503,27 @@ void segnali(const Lettura& f, std::vector<std::string>& out) {
   }
 }
 
-void abbattimenti(const std::vector<std::int32_t>& cells, const Lettura& f, std::vector<std::string>& out) {
+void write_reductions(const std::vector<std::int32_t>& cells, const FileContents& f, std::vector<std::string>& out) {
   if (cells.empty()) return;
   out.push_back("[abbattimenti]");
   out.push_back("- speed reductions: the kind 12 and 13 cells that are not the compiler's own speed marks");
   for (std::int32_t c : cells) {
     const TrainCell& cell = f.cells[static_cast<std::size_t>(c)];
-    out.push_back(campi("abbattimento", {std::int64_t{c} * kCellLength, cell.Kind == kind::kReductionValue ? cell.Word1 : 0}));
+    out.push_back(fields_of_record("abbattimento", {std::int64_t{c} * kCellLength, cell.Kind == kind::kReductionValue ? cell.Word1 : 0}));
   }
 }
 
-std::string sorgente_treno(const Lettura& f, const std::vector<std::int32_t>& reductions) {
+std::string train_source_text(const FileContents& f, const std::vector<std::int32_t>& reductions) {
   std::vector<std::string> out;
   out.push_back("- train source rebuilt from the binary files by scenario_tool decompile");
-  generale_treno(f, out);
-  stazioni(f, out);
-  rallentamenti(f, out);
-  segnali(f, out);
-  abbattimenti(reductions, f, out);
+  write_train_general(f, out);
+  write_stations(f, out);
+  write_slow_orders(f, out);
+  write_signals(f, out);
+  write_reductions(reductions, f, out);
   out.push_back("[codici]");
   out.push_back("[fine]");
-  return testo(out);
+  return joined_lines(out);
 }
 
 // ---- compiling back ----------------------------------------------------
@@ -532,13 +532,13 @@ std::string sorgente_treno(const Lettura& f, const std::vector<std::int32_t>& re
 // account, which names the record that wrote each piece, is kept only when
 // asked: it is needed only to explain a difference. The plan's file is not
 // serialised: the compiled plan is compared with the file's bytes in place.
-using Ricompilato = Analysis;
+using Recompiled = Analysis;
 
-Ricompilato ricompila(const SourcePair& pair, bool line_plan, bool account = false) {
+Recompiled recompile(const SourcePair& pair, bool line_plan, bool account = false) {
   SourceTexts texts;
   texts.line = pair.line;
   texts.train = pair.train;
-  Ricompilato r = analyse(pair.names, std::move(texts),
+  Recompiled r = analyse(pair.names, std::move(texts),
                           AnalysisOptions{.line_plan = line_plan, .account = account, .plan = PlanBytes::Skipped,
                                           .report = false});
   if (!r.clean()) r.files.reset();
@@ -546,7 +546,7 @@ Ricompilato ricompila(const SourcePair& pair, bool line_plan, bool account = fal
 }
 
 // The record or compiler step that wrote a piece of the recompiled output.
-std::string autore(const Ricompilato& r, const SourcePair& pair, Owner who) {
+std::string writer_of(const Recompiled& r, const SourcePair& pair, Owner who) {
   const Account& a = *r.result.account;
   if (who < 0 || static_cast<std::size_t>(who) >= a.records.size()) return std::string(owner_name(who));
   const AccountRecord& rec = a.records[static_cast<std::size_t>(who)];
@@ -557,14 +557,14 @@ std::string autore(const Ricompilato& r, const SourcePair& pair, Owner who) {
          " of the rebuilt " + (rec.source == SourceId::Line ? "line" : "train") + " source";
 }
 
-std::string cella_testo(const TrainCell& c) {
+std::string cell_text(const TrainCell& c) {
   return "kind " + num(c.Kind) + " words " + num(c.Word1) + " " + num(c.Word2) + " " + num(c.Word3) + " " +
          num(c.Word4) + " bytes " + num(c.Byte1) + " " + num(c.Byte2) + " " + num(c.RangeType) + " " + num(c.SpeedSteps) +
          " " + num(c.BiasedGradient) + " " + num(c.Adhesion);
 }
 
 // The first layer of the cell that differs, for its writer.
-CellLayer strato_diverso(const TrainCell& a, const TrainCell& b) {
+CellLayer differing_layer(const TrainCell& a, const TrainCell& b) {
   if (a.Kind != b.Kind || a.Word1 != b.Word1 || a.Word2 != b.Word2 || a.Word3 != b.Word3 || a.Word4 != b.Word4 ||
       a.Byte1 != b.Byte1) {
     return CellLayer::Object;
@@ -576,7 +576,7 @@ CellLayer strato_diverso(const TrainCell& a, const TrainCell& b) {
   return CellLayer::Adhesion;
 }
 
-void differenze(const Lettura& f, const Ricompilato& r, const SourcePair& pair, Reasons& reasons) {
+void differences(const FileContents& f, const Recompiled& r, const SourcePair& pair, Reasons& reasons) {
   const Scenario& s = r.result.scenario;
   const Account& a = *r.result.account;
   if (s.TrainCells.size() != f.cells.size()) {
@@ -587,9 +587,9 @@ void differenze(const Lettura& f, const Ricompilato& r, const SourcePair& pair, 
       if (f.cells[c] == s.TrainCells[c]) continue;
       const auto i = static_cast<std::int64_t>(c);
       reasons.add_lazily([&] {
-        return "cell " + num(i) + " (" + num(i * kCellLength) + " m): the file holds " + cella_testo(f.cells[c]) +
-               "; the rebuilt sources give " + cella_testo(s.TrainCells[c]) + ", written by " +
-               autore(r, pair, a.cell_owner(i, strato_diverso(f.cells[c], s.TrainCells[c])));
+        return "cell " + num(i) + " (" + num(i * kCellLength) + " m): the file holds " + cell_text(f.cells[c]) +
+               "; the rebuilt sources give " + cell_text(s.TrainCells[c]) + ", written by " +
+               writer_of(r, pair, a.cell_owner(i, differing_layer(f.cells[c], s.TrainCells[c])));
       });
     }
   }
@@ -619,7 +619,7 @@ void differenze(const Lettura& f, const Ricompilato& r, const SourcePair& pair, 
       }
       if (same) continue;
       reasons.add_lazily(
-          [&] { return "plan point " + num(m) + ": the rebuilt sources draw it elsewhere, by " + autore(r, pair, a.plan_owner(m)); });
+          [&] { return "plan point " + num(m) + ": the rebuilt sources draw it elsewhere, by " + writer_of(r, pair, a.plan_owner(m)); });
     }
   }
 }
@@ -629,7 +629,7 @@ void differenze(const Lettura& f, const Ricompilato& r, const SourcePair& pair, 
 // is a speed mark, unless the compile leaves that cell without one: such
 // cells are taken one at a time from the start of the route, since each
 // reduction moves the marks after it.
-std::vector<std::int32_t> riduzioni_certe(const Lettura& f) {
+std::vector<std::int32_t> certain_reductions(const FileContents& f) {
   std::vector<std::int32_t> out;
   for (std::size_t c = 0; c < f.cells.size(); ++c) {
     const TrainCell& cell = f.cells[c];
@@ -641,7 +641,7 @@ std::vector<std::int32_t> riduzioni_certe(const Lettura& f) {
 }
 
 // The first cell whose kind 12 of 180 the compile does not give.
-std::optional<std::int32_t> riduzione_mancante(const Lettura& f, const Ricompilato& r) {
+std::optional<std::int32_t> missing_reduction(const FileContents& f, const Recompiled& r) {
   const std::vector<TrainCell>& got = r.result.scenario.TrainCells;
   for (std::size_t c = 0; c < f.cells.size() && c < got.size(); ++c) {
     const TrainCell& cell = f.cells[c];
@@ -652,8 +652,8 @@ std::optional<std::int32_t> riduzione_mancante(const Lettura& f, const Ricompila
   return std::nullopt;
 }
 
-Lettura leggi(const BinaryFiles& files) {
-  Lettura f;
+FileContents read_files(const BinaryFiles& files) {
+  FileContents f;
   try {
     f.rows = decode_sim(files.sim, ".sim").rows;
     f.cells = decode_dat(files.dat, ".dat");
@@ -678,30 +678,30 @@ Lettura leggi(const BinaryFiles& files) {
 
 }  // namespace
 
-DecompileOutcome decompila(const BinaryFiles& files) {
+DecompileOutcome decompile_files(const BinaryFiles& files) {
   DecompileOutcome outcome;
-  Lettura f = leggi(files);
+  FileContents f = read_files(files);
   if (!f.reasons.empty()) {
     outcome.reasons = std::move(f.reasons).take();
     return outcome;
   }
   SourcePair pair;
   pair.names = ScenarioNames{general_field(f.rows, kRouteName), general_field(f.rows, kTrainCode)};
-  pair.line = sorgente_linea(f);
+  pair.line = line_source_text(f);
   if (!f.reasons.empty()) {
     outcome.reasons = std::move(f.reasons).take();
     return outcome;
   }
   const bool line_plan = f.plan.has_value();
-  std::vector<std::int32_t> reductions = riduzioni_certe(f);
-  pair.train = sorgente_treno(f, reductions);
-  Ricompilato r = ricompila(pair, line_plan);
+  std::vector<std::int32_t> reductions = certain_reductions(f);
+  pair.train = train_source_text(f, reductions);
+  Recompiled r = recompile(pair, line_plan);
   for (int round = 0; round < kReductionRounds && r.files; ++round) {
-    const std::optional<std::int32_t> c = riduzione_mancante(f, r);
+    const std::optional<std::int32_t> c = missing_reduction(f, r);
     if (!c) break;
     reductions.insert(std::upper_bound(reductions.begin(), reductions.end(), *c), *c);
-    pair.train = sorgente_treno(f, reductions);
-    r = ricompila(pair, line_plan);
+    pair.train = train_source_text(f, reductions);
+    r = recompile(pair, line_plan);
   }
   if (!r.files) {
     const Report& s = r.result.report;
@@ -720,8 +720,8 @@ DecompileOutcome decompila(const BinaryFiles& files) {
     return outcome;
   }
   Reasons reasons;
-  r = ricompila(pair, line_plan, true);
-  differenze(f, r, pair, reasons);
+  r = recompile(pair, line_plan, true);
+  differences(f, r, pair, reasons);
   if (reasons.empty()) reasons.add("the rebuilt sources give other bytes where no cell, row or point differs");
   outcome.reasons = std::move(reasons).take();
   return outcome;

@@ -30,6 +30,6 @@ struct DecompileOutcome {
 // present, else a pair without curves, compiled without the plan), then
 // compiles them in memory and keeps them only when all the files come out
 // byte for byte the same. Never throws for the files' content.
-DecompileOutcome decompila(const BinaryFiles& files);
+DecompileOutcome decompile_files(const BinaryFiles& files);
 
 }  // namespace scenario::tool

@@ -43,7 +43,7 @@ TEST(DecompileProperty, GeneratedPairsComeBackIdenticalOrRefusedNeverDifferent) 
       continue;
     }
     ++clean;
-    const DecompileOutcome out = decompila(*files);
+    const DecompileOutcome out = decompile_files(*files);
     if (!out.pair) {
       ++refused;
       if (refused <= 10) std::cout << "refused: seed " << seed << ": " << out.reasons.front() << "\n";

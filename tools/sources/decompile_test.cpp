@@ -40,7 +40,7 @@ std::string joined(const std::vector<std::string>& reasons) {
 
 TEST(Decompile, BuiltInScenarioRoundTripsAndIsAFixedPoint) {
   const BinaryFiles files = builtin_files();
-  const DecompileOutcome first = decompila(files);
+  const DecompileOutcome first = decompile_files(files);
   ASSERT_TRUE(first.pair) << joined(first.reasons);
   EXPECT_EQ(first.pair->names.RouteName, builtin_names().RouteName);
   EXPECT_EQ(first.pair->names.TrainCode, builtin_names().TrainCode);
@@ -48,7 +48,7 @@ TEST(Decompile, BuiltInScenarioRoundTripsAndIsAFixedPoint) {
   EXPECT_EQ(again.sim, files.sim);
   EXPECT_EQ(again.dat, files.dat);
   EXPECT_EQ(again.linea, files.linea);
-  const DecompileOutcome second = decompila(again);
+  const DecompileOutcome second = decompile_files(again);
   ASSERT_TRUE(second.pair) << joined(second.reasons);
   EXPECT_EQ(second.pair->line, first.pair->line);
   EXPECT_EQ(second.pair->train, first.pair->train);
@@ -57,7 +57,7 @@ TEST(Decompile, BuiltInScenarioRoundTripsAndIsAFixedPoint) {
 TEST(Decompile, PairWithoutPlanRoundTrips) {
   BinaryFiles files = compiled(render_lines(righe_linea()), render_lines(righe_treno()), false);
   ASSERT_FALSE(files.linea);
-  const DecompileOutcome out = decompila(files);
+  const DecompileOutcome out = decompile_files(files);
   ASSERT_TRUE(out.pair) << joined(out.reasons);
   EXPECT_EQ(out.pair->line.find("curva"), std::string::npos);
 }
@@ -124,7 +124,7 @@ class DecompileRefuses : public ::testing::TestWithParam<Damage> {};
 TEST_P(DecompileRefuses, NamesWhatItCannotExplain) {
   BinaryFiles files = builtin_files();
   GetParam().apply(files);
-  const DecompileOutcome out = decompila(files);
+  const DecompileOutcome out = decompile_files(files);
   EXPECT_FALSE(out.pair);
   EXPECT_NE(joined(out.reasons).find(GetParam().reason), std::string::npos) << joined(out.reasons);
 }
