@@ -24,31 +24,34 @@ constexpr std::int32_t kLongRouteKm = 1000;
 constexpr int kSamples = 200;
 constexpr double kP95 = 0.95;
 
-// A server with both sources of a pair open; each change sends the train
-// source again, one character different each time, as typing does.
+// A server with both sources of a pair open; each change sends one of them
+// again, one character different each time, as typing does.
 class OpenPair {
  public:
-  OpenPair(const std::string& line, const std::string& train) : train_(tool::lsp::latin1_to_utf8(train)) {
+  OpenPair(const std::string& line, const std::string& train, SourceId typed_in = SourceId::Train)
+      : typed_(tool::lsp::latin1_to_utf8(typed_in == SourceId::Train ? train : line)) {
     const std::filesystem::path& dir = dir_.path();
     const ScenarioNames names{"Castrovelde_Ardis", "R31708"};
     // The pair is found on disk, as the editor's files are.
     std::ofstream(line_source_file(dir, names), std::ios::binary) << line;
     std::ofstream(train_source_file(dir, names), std::ios::binary) << train;
-    line_uri_ = tool::lsp::uri_of_path(line_source_file(dir, names));
-    train_uri_ = tool::lsp::uri_of_path(train_source_file(dir, names));
+    const std::string line_uri = tool::lsp::uri_of_path(line_source_file(dir, names));
+    const std::string train_uri = tool::lsp::uri_of_path(train_source_file(dir, names));
+    typed_uri_ = typed_in == SourceId::Train ? train_uri : line_uri;
     send({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", {{"capabilities", Json::object()}}}});
-    open(line_uri_, tool::lsp::latin1_to_utf8(line));
-    open(train_uri_, train_);
+    open(line_uri, tool::lsp::latin1_to_utf8(line));
+    open(train_uri, tool::lsp::latin1_to_utf8(train));
   }
   // Returns how many files had their diagnostics published: both, when the pair compiled.
   std::size_t change() {
     ++version_;
-    const std::string text = train_ + "-" + std::to_string(version_ % 10) + "\r\n";
+    // A comment line at the end: the compile's work stays that of the pair.
+    const std::string text = typed_ + "-" + std::to_string(version_ % 10) + "\r\n";
     std::size_t shown = 0;
     for (const std::string& body : send({{"jsonrpc", "2.0"},
                                          {"method", "textDocument/didChange"},
                                          {"params",
-                                          {{"textDocument", {{"uri", train_uri_}, {"version", version_}}},
+                                          {{"textDocument", {{"uri", typed_uri_}, {"version", version_}}},
                                            {"contentChanges", {{{"text", text}}}}}}})) {
       shown += body.find("publishDiagnostics") != std::string::npos ? 1 : 0;
     }
@@ -64,8 +67,8 @@ class OpenPair {
   }
   test_support::TempDir dir_{"lsp_bench"};
   tool::lsp::Server server_;
-  std::string train_;
-  std::string line_uri_, train_uri_;
+  std::string typed_;  // the text of the source typed in, as the editor sends it
+  std::string typed_uri_;
   std::int64_t version_ = 1;
 };
 
@@ -97,12 +100,29 @@ BENCHMARK(BM_LspChangeBuiltIn)
     ->ComputeStatistics("p95", p95)
     ->ReportAggregatesOnly(true);
 
-void BM_LspChangeLongRoute(benchmark::State& st) {
+const GeneratedSources& long_route() {
   static const GeneratedSources sources = generate_sources(kLongRouteKm);
-  static OpenPair pair(sources.line, sources.train);
+  return sources;
+}
+
+// A keystroke in the train source: the line source's result can be reused.
+void BM_LspChangeLongRoute(benchmark::State& st) {
+  static OpenPair pair(long_route().line, long_route().train);
   run(st, pair);
 }
 BENCHMARK(BM_LspChangeLongRoute)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kSamples)
+    ->ComputeStatistics("p95", p95)
+    ->ReportAggregatesOnly(true);
+
+// A keystroke in the line source: both passes and the whole plan every time.
+void BM_LspChangeLongRouteLine(benchmark::State& st) {
+  static OpenPair pair(long_route().line, long_route().train, SourceId::Line);
+  run(st, pair);
+}
+BENCHMARK(BM_LspChangeLongRouteLine)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(kSamples)

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <numeric>
+#include <optional>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -13,7 +16,77 @@
 #include "placement/stamp.h"
 
 namespace scenario {
+
+// Everything the line stage reads: what a fresh state holds before it (the
+// names and the options it was made with) and the line source's name and text.
+struct LineStageKey {
+  std::string route_name;
+  std::string train_code;
+  std::int32_t compile_line = 0;
+  bool account = false;
+  std::string line_name;
+  std::optional<std::string> line_text;  // absent: there is no line source
+
+  bool operator==(const LineStageKey&) const = default;
+};
+
+// The state right after a line stage, and what the stage left beside it.
+struct SavedLineStage {
+  LineStageKey key;
+  CompileState state;
+  LineStage stage;
+};
+
 namespace {
+
+// A fresh state for the names and the options.
+CompileState fresh_state(const ScenarioNames& names, const CompileOptions& options) {
+  CompileState s;
+  s.RouteName = names.RouteName;
+  s.TrainCode = names.TrainCode;
+  s.CompileLine = options.line_plan ? 1 : 0;
+  if (options.account) s.account.emplace();
+  return s;
+}
+
+// The key of the line stage about to run on the fresh state `s`; none when
+// the line source is there but cannot be read (the line pass reports that).
+std::optional<LineStageKey> line_stage_key(const CompileState& s, const SourceFiles& sources) {
+  LineStageKey key{.route_name = s.RouteName,
+                   .train_code = s.TrainCode,
+                   .compile_line = s.CompileLine,
+                   .account = s.account.has_value(),
+                   .line_name = sources.display_name(SourceId::Line),
+                   .line_text = std::nullopt};
+  if (sources.exists(SourceId::Line)) {
+    try {
+      key.line_text = sources.load(SourceId::Line);
+    } catch (const Failure&) {
+      return std::nullopt;
+    }
+  }
+  return key;
+}
+
+// The line stage on the fresh state `s`: run, and kept in the cache when
+// there is one, or, when the cache holds a stage of the same key, a copy of
+// the state it left (the plan's points are shared, not copied).
+LineStage line_stage(CompileState& s, const CompileOptions& options, SourceFiles& sources) {
+  if (!options.line_stage) return run_line_stage(s, sources);
+  LineStageCache& cache = *options.line_stage;
+  std::optional<LineStageKey> key = line_stage_key(s, sources);
+  if (!key) return run_line_stage(s, sources);
+  if (cache.saved && cache.saved->key == *key) {
+    s = cache.saved->state;
+    replay_deletions(cache.saved->stage, sources);
+    ++cache.reuses;
+    return cache.saved->stage;
+  }
+  cache.saved.reset();  // the old state's memory goes before the new one is built
+  LineStage stage = run_line_stage(s, sources);
+  cache.saved = std::make_shared<const SavedLineStage>(SavedLineStage{std::move(*key), s, stage});
+  return stage;
+}
 
 // Cell 1's two words, which the stamp guard wants empty.
 struct CellOne {
@@ -96,13 +169,9 @@ void chiudi(CompileState& s) {
 
 CompileResult compile(const ScenarioNames& names, const CompileOptions& options, SourceFiles& sources) {
   CompileResult r;
-  CompileState s;
-  s.RouteName = names.RouteName;
-  s.TrainCode = names.TrainCode;
-  s.CompileLine = options.line_plan ? 1 : 0;
-  if (options.account) s.account.emplace();
+  CompileState s = fresh_state(names, options);
   try {
-    const Origins origins = memorizza_dati(s, sources);
+    const Origins origins = run_train_stage(s, sources, line_stage(s, options, sources));
     const CellOne after_passes = cell_one(s);
     scrivente(s, owner::kSpeedMarks);
     elabora_celle(s, origins);

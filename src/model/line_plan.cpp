@@ -2,6 +2,7 @@
 #include "model/line_plan.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/failure.h"
 
@@ -17,26 +18,40 @@ void LinePlan::create(std::int32_t last_point) {
                                 .low = 0,
                                 .high = INT32_MAX});
   }
+  // Fresh storage, never the old one: a copy of this plan may still share it.
+  const std::size_t n = static_cast<std::size_t>(last_point) + 1;
+  auto columns = std::make_shared<Columns>();
+  for (std::size_t c = 0; c < kColumns; ++c) {
+    columns->values[c].assign(n, 0.0);
+    columns->tags[c].assign(n, LineTag::Empty);
+    values_[c] = columns->values[c].data();
+    tags_[c] = columns->tags[c].data();
+  }
+  columns_ = std::move(columns);
   exists_ = true;
   last_point_ = last_point;
   points_ = static_cast<std::uint64_t>(last_point) + 1;
-  const std::size_t n = static_cast<std::size_t>(last_point) + 1;
-  for (std::size_t c = 0; c < kColumns; ++c) {
-    values_[c].assign(n, 0.0);
-    tags_[c].assign(n, LineTag::Empty);
-  }
 }
 
 void LinePlan::clear() {
   exists_ = false;
   last_point_ = -1;
   points_ = 0;
-  for (std::size_t c = 0; c < kColumns; ++c) {
-    values_[c].clear();
-    values_[c].shrink_to_fit();
-    tags_[c].clear();
-    tags_[c].shrink_to_fit();
-  }
+  columns_.reset();
+  values_ = {};
+  tags_ = {};
+}
+
+const std::vector<double>& LinePlan::values(int col) const {
+  static const std::vector<double> kNoValues;
+  const std::size_t c = column(col);
+  return columns_ ? columns_->values[c] : kNoValues;
+}
+
+const std::vector<LineTag>& LinePlan::tags(int col) const {
+  static const std::vector<LineTag> kNoTags;
+  const std::size_t c = column(col);
+  return columns_ ? columns_->tags[c] : kNoTags;
 }
 
 std::size_t LinePlan::column(int col) {

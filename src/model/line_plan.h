@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace scenario {
@@ -19,6 +20,12 @@ struct LineCell {
 // X, then all Y, as in the file): two buffers of half the size are cheaper to
 // get from the allocator than one, and a plan is built several times per
 // compile in the tools. Every access is checked and throws Failure outside.
+//
+// A copy shares the points with the plan it copies: the tools keep the state
+// after a line pass and start later compiles from copies of it, and a 1000 km
+// plan is tens of megabytes. Sharing is safe because a plan is written only by
+// whoever created it, right after create() (the line pass, or a decoder),
+// and create() always takes fresh storage; clear() only lets go of it.
 class LinePlan {
  public:
   void create(std::int32_t last_point);
@@ -51,8 +58,8 @@ class LinePlan {
   }
 
   // Raw access to one column (0: X, 1: Y) for the writer; empty without a plan.
-  const std::vector<double>& values(int col) const { return values_[column(col)]; }
-  const std::vector<LineTag>& tags(int col) const { return tags_[column(col)]; }
+  const std::vector<double>& values(int col) const;
+  const std::vector<LineTag>& tags(int col) const;
 
   static constexpr int kColumns = 2;
 
@@ -67,11 +74,21 @@ class LinePlan {
   static std::size_t column(int col);
   [[noreturn]] void fail_outside(std::int64_t m) const;
 
+  // The points, shared by the copies of one plan.
+  struct Columns {
+    std::array<std::vector<double>, kColumns> values;
+    std::array<std::vector<LineTag>, kColumns> tags;
+  };
+
   bool exists_ = false;
   std::int32_t last_point_ = -1;
   std::uint64_t points_ = 0;  // last_point_ + 1 while the plan exists, else 0
-  std::array<std::vector<double>, kColumns> values_;
-  std::array<std::vector<LineTag>, kColumns> tags_;
+  std::shared_ptr<Columns> columns_;
+  // The columns' first elements, so that an access costs what it would if
+  // the plan held its vectors itself. Copies keep them: the storage they
+  // point into is shared and never resized once created.
+  std::array<double*, kColumns> values_{};
+  std::array<LineTag*, kColumns> tags_{};
 };
 
 }  // namespace scenario

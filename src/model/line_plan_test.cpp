@@ -31,6 +31,30 @@ TEST(LinePlan, ColumnsHoldTheirOwnValues) {
   EXPECT_TRUE(plan.values(1).empty());
 }
 
+// A copy shares the points, so that a kept state is copied cheaply; making
+// or dropping a plan on either side leaves the other as it was.
+TEST(LinePlan, CopiesShareUntilEitherMakesAnother) {
+  LinePlan plan;
+  plan.create(3);
+  plan.set_real(2, 0, 1.5);
+  LinePlan copy = plan;
+  EXPECT_EQ(copy.values(0).data(), plan.values(0).data());
+  EXPECT_EQ(copy.get(2, 0).tag, LineTag::Real);
+
+  copy.create(5);
+  copy.set_int(2, 0, 9);
+  EXPECT_EQ(plan.last_point(), 3);
+  EXPECT_EQ(plan.get(2, 0).tag, LineTag::Real);
+  EXPECT_EQ(plan.real(2, 0), 1.5);
+
+  LinePlan kept = plan;
+  plan.clear();
+  EXPECT_FALSE(plan.exists());
+  EXPECT_TRUE(plan.tags(0).empty());
+  EXPECT_EQ(kept.real(2, 0), 1.5);
+  EXPECT_EQ(kept.values(1).size(), 4u);
+}
+
 struct Outside {
   const char* name;
   bool created;

@@ -7,13 +7,18 @@
 namespace scenario {
 namespace {
 
-// Deletes the source texts that still exist and sets status 25; the status
-// position stays where the passes left it.
-void recover(CompileState& s, SourceFiles& sources) {
+// Deletes the source texts that still exist.
+void recover_sources(SourceFiles& sources) {
   // The texts are held in memory, so there is no open file to close.
   for (SourceId id : {SourceId::Line, SourceId::Train}) {
     if (sources.exists(id)) sources.remove(id);
   }
+}
+
+// Deletes the source texts that still exist and sets status 25; the status
+// position stays where the passes left it.
+void recover(CompileState& s, SourceFiles& sources) {
+  recover_sources(sources);
   s.report.StatusCode = status_number(Status::RuntimeFailure);
 }
 
@@ -46,19 +51,50 @@ void registra(PassState& ps, const Failure& f) {
   }
 }
 
-}  // namespace
-
-Origins memorizza_dati(CompileState& s, SourceFiles& sources) {
-  PassState ps(s);
+// Runs one stage under the recovery; `recovered` says whether a failure ended it.
+template <typename Stage>
+void with_recovery(PassState& ps, SourceFiles& sources, Stage stage, bool& recovered) {
   try {
-    LinePassResult line = leggi_linea(ps, sources);
-    if (line.train_pass_follows) leggi_treno(ps, sources, line.next_sign_row);
+    stage();
   } catch (const Failure& f) {
     registra(ps, f);
-    s.report.Diagnostics.back().failure_text = f.what();
-    recover(s, sources);
+    ps.s.report.Diagnostics.back().failure_text = f.what();
+    recover(ps.s, sources);
+    recovered = true;
+  }
+}
+
+}  // namespace
+
+LineStage run_line_stage(CompileState& s, SourceFiles& sources) {
+  PassState ps(s);
+  LineStage stage;
+  const bool line_was_there = sources.exists(SourceId::Line);
+  with_recovery(ps, sources, [&] { stage.line = leggi_linea(ps, sources); }, stage.recovered);
+  stage.line_deleted = line_was_there && !sources.exists(SourceId::Line);
+  stage.notes = std::move(static_cast<PassNotes&>(ps));
+  return stage;
+}
+
+void replay_deletions(const LineStage& stage, SourceFiles& sources) {
+  if (stage.recovered) {
+    recover_sources(sources);
+  } else if (stage.line_deleted && sources.exists(SourceId::Line)) {
+    sources.remove(SourceId::Line);
+  }
+}
+
+Origins run_train_stage(CompileState& s, SourceFiles& sources, LineStage stage) {
+  PassState ps(s, std::move(stage.notes));
+  if (!stage.recovered && stage.line.train_pass_follows) {
+    bool recovered = false;
+    with_recovery(ps, sources, [&] { leggi_treno(ps, sources, stage.line.next_sign_row); }, recovered);
   }
   return std::move(ps.origins);
+}
+
+Origins memorizza_dati(CompileState& s, SourceFiles& sources) {
+  return run_train_stage(s, sources, run_line_stage(s, sources));
 }
 
 }  // namespace scenario

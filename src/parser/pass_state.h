@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "model/compile_state.h"
@@ -30,13 +31,11 @@ struct ChainageRead {
   std::int32_t flag = 0;
 };
 
-// The state both passes share while they fill `s`. Nothing after the passes
-// sees it: what the later steps need is in `origins`, which the passes hand
-// over when they end.
-struct PassState {
-  explicit PassState(CompileState& state) : s(state) {}
-
-  CompileState& s;
+// What the passes note as they go, beside the state they fill. It is kept
+// apart from that state so that the notes the line pass leaves can be copied
+// and handed to a train pass that fills a copy of the state (the tools
+// compile the train source again on the line pass's result).
+struct PassNotes {
   RecordReading reading;
   RangeList ranges;  // the line body's "montagna" ranges, kept for memo_montagna
   Origins origins;   // handed to the speed marks and the stamp guard
@@ -45,6 +44,16 @@ struct PassState {
   std::optional<RecordPlace> route_length;
   // The chainage records, for a row found not whole after the sort.
   std::vector<ChainageRead> chainages;
+};
+
+// The state both passes share while they fill `s`. Nothing after the passes
+// sees it: what the later steps need is in `origins`, which the passes hand
+// over when they end.
+struct PassState : PassNotes {
+  explicit PassState(CompileState& state) : s(state) {}
+  PassState(CompileState& state, PassNotes notes) : PassNotes(std::move(notes)), s(state) {}
+
+  CompileState& s;
 };
 
 }  // namespace scenario

@@ -34,4 +34,27 @@ void leggi_treno(PassState& ps, SourceFiles& sources, std::int32_t next_sign_row
 // Returns where the things the passes left came from, for the steps after.
 Origins memorizza_dati(CompileState& s, SourceFiles& sources);
 
+// memorizza_dati in its two stages, for a caller that keeps the state after
+// the line stage and runs the train stage again on copies of it.
+//
+// What the line stage leaves beside the compile state: the passes' notes,
+// the line pass's hand-over and what became of the source texts.
+struct LineStage {
+  PassNotes notes;
+  LinePassResult line;
+  bool recovered = false;     // a runtime failure ended it and was recovered from
+  bool line_deleted = false;  // it deleted the line source
+};
+
+// The line pass under the recovery.
+LineStage run_line_stage(CompileState& s, SourceFiles& sources);
+
+// Does to `sources` what the line stage `stage` did to the texts it was run
+// on: for a caller that starts from a kept copy of its state.
+void replay_deletions(const LineStage& stage, SourceFiles& sources);
+
+// The train pass under the recovery, when the line stage lets it run; returns
+// what memorizza_dati returns.
+Origins run_train_stage(CompileState& s, SourceFiles& sources, LineStage stage);
+
 }  // namespace scenario

@@ -24,7 +24,9 @@ Analysis analyse(const ScenarioNames& names, SourceTexts texts, const AnalysisOp
   a.texts = std::move(texts);
   // Copies: "deleting" a text in memory must not lose what the messages quote.
   SourceFiles sources = SourceFiles::in_memory(a.texts.line, a.texts.train);
-  a.result = compile(names, scenario::CompileOptions{.line_plan = options.line_plan, .account = options.account},
+  a.result = compile(names,
+                     scenario::CompileOptions{
+                         .line_plan = options.line_plan, .account = options.account, .line_stage = options.line_stage},
                      sources);
   if (a.result.guard) {
     a.no_files = NoFiles::StampGuard;

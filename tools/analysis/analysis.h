@@ -46,6 +46,11 @@ struct AnalysisOptions {
   bool report = true;                // build the report; a caller after the bytes alone skips it
   WarningSettings warnings{};        // -Wno-NAME, -Werror=NAME, --werror
   std::size_t max_per_name = 0;      // messages of one name kept in the report; 0: all
+  // The state after the line pass, kept between analyses of one pair by the
+  // caller (the language server, once per pair): an analysis whose line text,
+  // names and compile options are those of the last one skips the line pass.
+  // None: every analysis compiles both sources.
+  LineStageCache* line_stage = nullptr;
 };
 
 // One compile of a pair.

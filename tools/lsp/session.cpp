@@ -73,7 +73,8 @@ const Pair& compiled(Pair& pair) {
   if (pair.train.text) texts.train = pair.train.text->latin1();
   // The one place a pair's compile options are made: what the pair keeps
   // between its compiles is handed to analyse() here.
-  const AnalysisOptions options = server_analysis_options();
+  AnalysisOptions options = server_analysis_options();
+  options.line_stage = &pair.line_stage;
   pair.analysis = analyse(pair.names, std::move(texts), options);
   pair.dirty = false;
   return pair;

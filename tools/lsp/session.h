@@ -46,6 +46,9 @@ struct Pair {
   // train files compile would write, none when it would write nothing; the
   // line file's bytes are left out (linea stays empty).
   Analysis analysis;
+  // The state after the line source's pass, kept so that a keystroke in the
+  // train source alone does not compile the line source again.
+  LineStageCache line_stage;
   bool dirty = true;
 
   PairFile& file(SourceId id) { return id == SourceId::Train ? train : line; }
