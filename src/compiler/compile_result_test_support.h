@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "compiler/compile.h"
-#include "compiler/memorizza_percorso.h"
+#include "compiler/serialise.h"
 #include "platform/failure.h"
 
 namespace scenario::test_support {
