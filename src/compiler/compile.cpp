@@ -162,7 +162,7 @@ void chiudi(CompileState& s) {
     AccountRecord& r = a.records[*it];
     if (r.diagnostic < 0) r.diagnostic = static_cast<std::int32_t>(i);
   }
-  chiudi_conto(a);
+  close_account(a);
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ void conta_rifiuto(Account& a, std::size_t d) {
   if (r.diagnostic < 0) r.diagnostic = static_cast<std::int32_t>(d);
 }
 
-void chiudi_conto(Account& a) {
+void close_account(Account& a) {
   std::vector<std::vector<WriteRun>> runs(a.records.size());
   for (std::size_t layer = 0; layer < kCellLayers; ++layer) {
     for (std::size_t c = 0; c < a.cells.size(); ++c) {

@@ -196,7 +196,7 @@ void conta_celle_create(Account& a, std::int32_t count);
 void conta_rifiuto(Account& a, std::size_t d);
 
 // Once the compile is over: each record's fate from the owner map.
-void chiudi_conto(Account& a);
+void close_account(Account& a);
 
 // Non-blank lines of a source that no field the passes read touches: the
 // lines after a pass stopped, or a source the compile never reached.

@@ -28,7 +28,7 @@ Account two_writers() {
 
 TEST(Account, OwnersAndWhatEachRecordHolds) {
   Account a = two_writers();
-  chiudi_conto(a);
+  close_account(a);
   EXPECT_EQ(a.cell_owner(4, CellLayer::Speed), 0);
   EXPECT_EQ(a.cell_owner(5, CellLayer::Speed), 1);
   EXPECT_EQ(a.cell_owner(5, CellLayer::Gradient), owner::kNone);
@@ -55,7 +55,7 @@ TEST(Account, FatesOfOverwrittenRefusedAndUnfinishedRecords) {
   conta_fine_record(a);
   conta_chiave(a, SourceId::Train, KeywordUse::Record, 60, 66);
   conta_record(a, RecordKind::Station);  // the text ends inside it
-  chiudi_conto(a);
+  close_account(a);
   EXPECT_EQ(a.records[0].fate, RecordFate::Overwritten);
   EXPECT_EQ(a.records[0].overwritten_by, 1);
   EXPECT_EQ(a.records[3].fate, RecordFate::Refused);
@@ -91,7 +91,7 @@ TEST(Account, APlanPointDrawnAgainBelongsToTheLaterRun) {
   conta_record(a, RecordKind::Curve);
   for (int m = 8; m <= 12; ++m) conta_punto(a, m, a.writer);
   conta_fine_record(a);
-  chiudi_conto(a);
+  close_account(a);
   ASSERT_EQ(a.plan.size(), 2u);
   EXPECT_EQ(a.plan_owner(7), 0);
   EXPECT_EQ(a.plan_owner(8), 1);

@@ -102,9 +102,9 @@ INSTANTIATE_TEST_SUITE_P(Routes, CellCountTest,
 TEST(DatFile, FifteenBytesPerCellWithStampOffsets) {
   CompileState s;
   crea_celle(s, 96000);
-  cella(s, 1).Word1 = 5121;
-  cella(s, 1).Word2 = -2;
-  cella(s, 2).Adhesion = 100;
+  cell_at(s, 1).Word1 = 5121;
+  cell_at(s, 1).Word2 = -2;
+  cell_at(s, 2).Adhesion = 100;
   std::string b = serialise_dat(s.scenario.TrainCells);
   EXPECT_EQ(b.size(), 30915u);
   EXPECT_EQ(DecodeFixed16(&b[16]), 5121);
@@ -114,11 +114,11 @@ TEST(DatFile, FifteenBytesPerCellWithStampOffsets) {
 
 TEST(CellAccess, OutsideTheArrayIsAFailure) {
   CompileState s;
-  EXPECT_THROW(cella(s, 0), Failure);  // never created
+  EXPECT_THROW(cell_at(s, 0), Failure);  // never created
   crea_celle(s, 96000);
-  EXPECT_NO_THROW(cella(s, 2060));
-  EXPECT_THROW(cella(s, 2061), Failure);
-  EXPECT_THROW(cella(s, -1), Failure);
+  EXPECT_NO_THROW(cell_at(s, 2060));
+  EXPECT_THROW(cell_at(s, 2061), Failure);
+  EXPECT_THROW(cell_at(s, -1), Failure);
 }
 
 TEST(LineFile, BuiltInShapeHasItsSizeAndOffsets) {

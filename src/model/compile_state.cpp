@@ -48,12 +48,12 @@ namespace {
 }
 }  // namespace
 
-TrainCell& cella(CompileState& s, std::int64_t index) {
+TrainCell& cell_at(CompileState& s, std::int64_t index) {
   if (index < 0 || static_cast<std::uint64_t>(index) >= s.scenario.TrainCells.size()) cell_out_of_range(s, index);
   return s.scenario.TrainCells[static_cast<std::size_t>(index)];
 }
 
-const TrainCell& cella(const CompileState& s, std::int64_t index) {
+const TrainCell& cell_at(const CompileState& s, std::int64_t index) {
   if (index < 0 || static_cast<std::uint64_t>(index) >= s.scenario.TrainCells.size()) cell_out_of_range(s, index);
   return s.scenario.TrainCells[static_cast<std::size_t>(index)];
 }
@@ -90,7 +90,7 @@ TrainCell& scrivi_cella(CompileState& s, std::int64_t index, CellLayer layer) {
 }
 
 TrainCell& scrivi_cella(CompileState& s, std::int64_t index, CellLayer layer, Owner who) {
-  TrainCell& c = cella(s, index);
+  TrainCell& c = cell_at(s, index);
   if (s.account) conta_cella(*s.account, index, layer, who);
   return c;
 }
@@ -167,7 +167,7 @@ std::optional<RecordPlace> holder_of_cell(const Account& a, std::int32_t index) 
 
 void note_taken_cell(Diagnostic& d, const CompileState& s, std::int32_t index) {
   d.cell = index;
-  d.cell_holds = cella(s, index).Kind;
+  d.cell_holds = cell_at(s, index).Kind;
   if (s.account) d.cell_holder = holder_of_cell(*s.account, index);
 }
 

@@ -121,8 +121,8 @@ void crea_celle(CompileState& s, std::int32_t route_length);
 
 // Checked access to a train cell; throws Failure outside 0..scenario.CellCount or when
 // the array was never created.
-TrainCell& cella(CompileState& s, std::int64_t index);
-const TrainCell& cella(const CompileState& s, std::int64_t index);
+TrainCell& cell_at(CompileState& s, std::int64_t index);
+const TrainCell& cell_at(const CompileState& s, std::int64_t index);
 
 // Whether a record at `position` lies past the train cells: (position +
 // margin) / kCellLength, computed as a real, is greater than CellCount.

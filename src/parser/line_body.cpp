@@ -25,18 +25,18 @@ bool fuori_limite(LineInput& li, RecordKind kind, std::int32_t v) {
   return true;
 }
 
-Seguito termina_con(LineInput& li, Status status, int field) {
+Flow termina_con(LineInput& li, Status status, int field) {
   termina(li, status, field);
-  return Seguito::Fermo;
+  return Flow::Stop;
 }
 
 // After a placement routine: a status above 0 ends the pass at the record's
 // first value.
-Seguito dopo_collocazione(LineInput& li, std::int32_t posizione) {
-  if (li.s.report.StatusCode <= 0) return Seguito::Avanti;
+Flow dopo_collocazione(LineInput& li, std::int32_t posizione) {
+  if (li.s.report.StatusCode <= 0) return Flow::Continue;
   chiudi_ed_elimina(li);
   li.s.report.StatusPosition = posizione;
-  return Seguito::Fermo;
+  return Flow::Stop;
 }
 
 void scrivi_pendenza(CompileState& s, Contatori& k) {
@@ -45,10 +45,10 @@ void scrivi_pendenza(CompileState& s, Contatori& k) {
 
 // The gradient in force up to this record fills the cells up to its cell; the
 // cell at the fill index is written even when the index has passed it.
-Seguito pendenza(LineInput& li, Contatori& k) {
+Flow pendenza(LineInput& li, Contatori& k) {
   std::int32_t p = leggi_numero(li);
   std::int32_t value = leggi_numero(li);
-  if (fuori_limite(li, RecordKind::Gradient, p)) return Seguito::FineLettura;
+  if (fuori_limite(li, RecordKind::Gradient, p)) return Flow::LeaveLoop;
   std::int32_t target = cell_of(p);
   if (target > 0) {
     do {
@@ -58,7 +58,7 @@ Seguito pendenza(LineInput& li, Contatori& k) {
   }
   k.g = value;
   k.g_owner = scrivente_attuale(li.s);
-  return Seguito::Avanti;
+  return Flow::Continue;
 }
 
 // Advances the plan counter past a point; beyond the last point a plan may
@@ -69,10 +69,10 @@ bool avanza(Contatori& k) {
 }
 
 // A straight part up to the curve's start, then the curved part to its end.
-Seguito curva(LineInput& li, Contatori& k, const std::string& field) {
+Flow curva(LineInput& li, Contatori& k, const std::string& field) {
   std::int32_t start = leggi_numero(li);
   std::int32_t length = leggi_numero(li);
-  if (fuori_limite(li, RecordKind::Curve, start)) return Seguito::FineLettura;
+  if (fuori_limite(li, RecordKind::Curve, start)) return Flow::LeaveLoop;
   std::optional<double> a = tasso_di_curva(field);
   if (!a) return termina_con(li, Status::CurveFailed, 0);
   LinePlan& plan = li.s.scenario.LineCells;
@@ -87,40 +87,40 @@ Seguito curva(LineInput& li, Contatori& k, const std::string& field) {
     scrivi_punto(li.s, k.c);
     if (!avanza(k)) return termina_con(li, Status::CurveFailed, 2);
   }
-  return Seguito::Avanti;
+  return Flow::Continue;
 }
 
-Seguito montagna(LineInput& li) {
+Flow montagna(LineInput& li) {
   std::int32_t inizio = leggi_numero(li);
   std::int32_t fine = leggi_numero(li);
   std::int32_t tipo = leggi_numero(li);
-  if (fuori_limite(li, RecordKind::Montagna, inizio)) return Seguito::FineLettura;
+  if (fuori_limite(li, RecordKind::Montagna, inizio)) return Flow::LeaveLoop;
   memo_montagna(li.s, li.pass.ranges, inizio, fine, tipo);
   return dopo_collocazione(li, inizio);
 }
 
-Seguito indicatori(LineInput& li) {
+Flow indicatori(LineInput& li) {
   std::array<std::int32_t, 9> v{};
   for (std::int32_t& x : v) x = leggi_numero(li);
-  if (fuori_limite(li, RecordKind::SpeedBoards, v[0])) return Seguito::FineLettura;
+  if (fuori_limite(li, RecordKind::SpeedBoards, v[0])) return Flow::LeaveLoop;
   memo_indicatori_v_max(li.s, li.pass.reading.at, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
   return dopo_collocazione(li, v[0]);
 }
 
 // The sign takes the cell after its position and the next sign row, counting
 // down from row 80; row 0 is never a sign row.
-Seguito cartello(LineInput& li, Contatori& k) {
+Flow cartello(LineInput& li, Contatori& k) {
   std::int32_t p = leggi_numero(li);
-  std::string text = leggi_testo(li);
-  if (fuori_limite(li, RecordKind::Sign, p)) return Seguito::FineLettura;
+  std::string text = read_text(li);
+  if (fuori_limite(li, RecordKind::Sign, p)) return Flow::LeaveLoop;
   const std::int32_t c = cell_after(p);
-  TrainCell& cell = cella(li.s, c);
+  TrainCell& cell = cell_at(li.s, c);
   if (!is_free(cell)) {
     li.s.report.StatusPosition = p;
     Diagnostic& d = termina(li, Status::SignCellTaken, 1);
     note_taken_cell(d, li.s, c);
     d.metres = p;
-    return Seguito::Fermo;
+    return Flow::Stop;
   }
   if (k.r < 1) {
     throw Failure("the sign at " + std::to_string(p) + " m has no scenario row left (rows 80 to 1 hold " +
@@ -136,11 +136,11 @@ Seguito cartello(LineInput& li, Contatori& k) {
   cell.Word1 = low16(k.r);
   scrivi_riga(li.s, k.r, RowField::Name).Name = text;
   --k.r;
-  return Seguito::Avanti;
+  return Flow::Continue;
 }
 
 // Reads the fields of one body record and places it.
-Seguito leggi_record(LineInput& li, Contatori& k, RecordKind kind, const std::string& f) {
+Flow leggi_record(LineInput& li, Contatori& k, RecordKind kind, const std::string& f) {
   switch (kind) {
     case RecordKind::Gradient:
       return pendenza(li, k);
@@ -153,21 +153,21 @@ Seguito leggi_record(LineInput& li, Contatori& k, RecordKind kind, const std::st
     case RecordKind::Sign:
       return cartello(li, k);
     default:
-      return Seguito::Avanti;
+      return Flow::Continue;
   }
 }
 
 // Every record the field starts, in table order, one after the other.
-Seguito record_corpo(LineInput& li, Contatori& k, const std::string& f) {
+Flow record_corpo(LineInput& li, Contatori& k, const std::string& f) {
   for (const RecordLayout& layout : record_layouts(Section::LineBody)) {
     if (!starts_record(layout, f, li.s.CompileLine != 0)) continue;
     inizia_record(li.pass, layout.kind);
     const std::size_t from = li.s.report.Diagnostics.size();
-    Seguito d = leggi_record(li, k, layout.kind, f);
+    Flow d = leggi_record(li, k, layout.kind, f);
     dopo_record(li.pass, li.in, from);
-    if (d != Seguito::Avanti) return d;
+    if (d != Flow::Continue) return d;
   }
-  return Seguito::Avanti;
+  return Flow::Continue;
 }
 
 // Reads the next keyword field, passing over up to two comment fields. False
@@ -185,16 +185,16 @@ bool chiave_del_corpo(LineInput& li, std::string& field) {
 
 }  // namespace
 
-Seguito leggi_corpo(LineInput& li, Contatori& k) {
+Flow leggi_corpo(LineInput& li, Contatori& k) {
   std::string field;
   while (!li.in.at_end() && chiave_del_corpo(li, field)) {
     const bool starts = starts_any_record(Section::LineBody, field, li.s.CompileLine != 0);
     annota_chiave(li.pass, li.in, starts ? KeywordUse::Record : KeywordUse::Unmatched, contiene(field, "-"));
-    Seguito d = record_corpo(li, k, field);
-    if (d == Seguito::Fermo) return Seguito::Fermo;
-    if (d == Seguito::FineLettura) break;
+    Flow d = record_corpo(li, k, field);
+    if (d == Flow::Stop) return Flow::Stop;
+    if (d == Flow::LeaveLoop) break;
   }
-  return Seguito::Avanti;
+  return Flow::Continue;
 }
 
 }  // namespace scenario

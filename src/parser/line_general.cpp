@@ -21,22 +21,22 @@ void salta_commenti(LineInput& li, std::string& field) {
 }
 
 // The route length creates the train cells and, when the plan is compiled, the plan.
-Seguito lunghezza(LineInput& li) {
+Flow lunghezza(LineInput& li) {
   CompileState& s = li.s;
   std::int32_t length = leggi_numero(li);
   scrivi_campo(s, kRouteLength) = length;
   li.pass.route_length = luogo_corrente(li.pass, 1);
   if (length > kMaxRouteLength) {
     termina(li, Status::RouteTooLong, 1).metres = length;
-    return Seguito::Fermo;
+    return Flow::Stop;
   }
   crea_celle(s, length);
   if (s.CompileLine != 0) s.scenario.LineCells.create(add32(length, kTailPastRoute));
-  return Seguito::Avanti;
+  return Flow::Continue;
 }
 
 // A chainage triple: route position, chainage base value, direction flag.
-Seguito terna(LineInput& li, int row) {
+Flow terna(LineInput& li, int row) {
   ScenarioRecord& rec = riga(li.s, row);
   scrivi_riga(li.s, row, RowField::Start).Start = leggi_numero(li);
   scrivi_riga(li.s, row, RowField::End).End = leggi_numero(li);
@@ -48,22 +48,22 @@ Seguito terna(LineInput& li, int row) {
                                            rec.Start,
                                            rec.End,
                                            rec.Position});
-  return Seguito::Avanti;
+  return Flow::Continue;
 }
 
 // Signal repetition: start and end must be multiples of 50; the keyword
 // carries the number of codes, 4 or 9, stored as 0 when the end is 0.
-Seguito ripetizione(LineInput& li, const std::string& field) {
+Flow ripetizione(LineInput& li, const std::string& field) {
   const std::int32_t start = scrivi_campo(li.s, kRepetitionStart) = leggi_numero(li);
   const std::int32_t end = scrivi_campo(li.s, kRepetitionEnd) = leggi_numero(li);
   std::int32_t& codes = scrivi_campo(li.s, kRepetitionCodes);
   if (start % kCellLength != 0) {
     termina(li, Status::RepetitionStartNotWhole, 1).metres = start;
-    return Seguito::Fermo;
+    return Flow::Stop;
   }
   if (end % kCellLength != 0) {
     termina(li, Status::RepetitionEndNotWhole, 2).metres = end;
-    return Seguito::Fermo;
+    return Flow::Stop;
   }
   if (contiene(field, "4")) {
     codes = 4;
@@ -71,10 +71,10 @@ Seguito ripetizione(LineInput& li, const std::string& field) {
     codes = 9;
   } else {
     termina(li, Status::RepetitionCodes, 0);
-    return Seguito::Fermo;
+    return Flow::Stop;
   }
   if (end == 0) codes = 0;
-  return Seguito::Avanti;
+  return Flow::Continue;
 }
 
 bool e_intestazione(const std::string& field) {
@@ -83,13 +83,13 @@ bool e_intestazione(const std::string& field) {
   return !comment && contiene(field, "[") && contiene(field, "]");
 }
 
-Seguito sfondo(LineInput& li, const GeneralField<std::int32_t>& background) {
+Flow sfondo(LineInput& li, const GeneralField<std::int32_t>& background) {
   scrivi_campo(li.s, background) = leggi_numero(li);
-  return Seguito::Avanti;
+  return Flow::Continue;
 }
 
 // Reads the fields of one general record.
-Seguito leggi_record(LineInput& li, RecordKind kind, const std::string& f) {
+Flow leggi_record(LineInput& li, RecordKind kind, const std::string& f) {
   switch (kind) {
     case RecordKind::RouteLength:
       return lunghezza(li);
@@ -108,42 +108,42 @@ Seguito leggi_record(LineInput& li, RecordKind kind, const std::string& f) {
     case RecordKind::SignalRepetition:
       return ripetizione(li, f);
     default:
-      return Seguito::Avanti;
+      return Flow::Continue;
   }
 }
 
 // Every record the field starts, in table order; each reads its own fields.
-Seguito record_generali(LineInput& li, const std::string& f) {
+Flow record_generali(LineInput& li, const std::string& f) {
   for (const RecordLayout& layout : record_layouts(Section::LineGeneral)) {
     if (!starts_record(layout, f, li.s.CompileLine != 0)) continue;
     inizia_record(li.pass, layout.kind);
     const std::size_t from = li.s.report.Diagnostics.size();
-    const Seguito seguito = leggi_record(li, layout.kind, f);
+    const Flow seguito = leggi_record(li, layout.kind, f);
     dopo_record(li.pass, li.in, from);
-    if (seguito == Seguito::Fermo) return Seguito::Fermo;
+    if (seguito == Flow::Stop) return Flow::Stop;
   }
-  return Seguito::Avanti;
+  return Flow::Continue;
 }
 
 }  // namespace
 
-Seguito cerca_generale(LineInput& li) {
+Flow cerca_generale(LineInput& li) {
   for (;;) {
     std::string field = leggi_chiave(li);
     if (li.in.at_end()) {
       annota_chiave(li.pass, li.in, KeywordUse::UnreadLast);
       termina(li, Status::NoGeneralSection, 0);
-      return Seguito::Fermo;
+      return Flow::Stop;
     }
     if (contiene_ci(field, "[generale]")) {
       annota_chiave(li.pass, li.in, KeywordUse::Header);
-      return Seguito::Avanti;
+      return Flow::Continue;
     }
     annota_chiave(li.pass, li.in, KeywordUse::Preamble);
   }
 }
 
-Seguito leggi_generale(LineInput& li) {
+Flow leggi_generale(LineInput& li) {
   while (!li.in.at_end()) {
     std::string field = leggi_chiave(li);
     if (li.in.at_end()) {
@@ -153,10 +153,10 @@ Seguito leggi_generale(LineInput& li) {
     salta_commenti(li, field);
     const bool starts = starts_any_record(Section::LineGeneral, field, li.s.CompileLine != 0);
     annota_chiave(li.pass, li.in, starts ? KeywordUse::Record : KeywordUse::Unmatched, contiene(field, "-"));
-    if (record_generali(li, field) == Seguito::Fermo) return Seguito::Fermo;
+    if (record_generali(li, field) == Flow::Stop) return Flow::Stop;
     if (e_intestazione(field)) break;
   }
-  return Seguito::Avanti;
+  return Flow::Continue;
 }
 
 }  // namespace scenario

@@ -6,10 +6,10 @@
 namespace scenario {
 std::string leggi_chiave(LineInput& li) {
   inizia_chiave(li.pass);
-  return leggi_testo(li);
+  return read_text(li);
 }
 
-std::string leggi_testo(LineInput& li) {
+std::string read_text(LineInput& li) {
   return leggi_campo(li.pass, li.in, [&] { return li.in.read_text(); });
 }
 

@@ -25,7 +25,7 @@ struct LineInput {
 // Reads a keyword field: no record is in progress until one starts at it.
 std::string leggi_chiave(LineInput& li);
 // Reads a text or a 32-bit number belonging to the current record.
-std::string leggi_testo(LineInput& li);
+std::string read_text(LineInput& li);
 std::int32_t leggi_numero(LineInput& li);
 
 // Closes the line source and deletes it.

@@ -71,12 +71,12 @@ LinePassResult leggi_linea(PassState& ps, SourceFiles& sources) {
   LineInput li{ps, s, sources, FieldReader(text)};
   try {
     Contatori k;
-    if (cerca_generale(li) == Seguito::Fermo) return LinePassResult{false, k.r};
-    if (leggi_generale(li) == Seguito::Fermo) return LinePassResult{false, k.r};
+    if (cerca_generale(li) == Flow::Stop) return LinePassResult{false, k.r};
+    if (leggi_generale(li) == Flow::Stop) return LinePassResult{false, k.r};
     fine_dei_record(ps);
     progressive_ordina(s);
     prepara_corpo(ps);
-    if (leggi_corpo(li, k) == Seguito::Fermo) return LinePassResult{false, k.r};
+    if (leggi_corpo(li, k) == Flow::Stop) return LinePassResult{false, k.r};
     fine_dei_record(ps);
     return finisci(li, k);
   } catch (const Failure& f) {

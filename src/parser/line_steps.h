@@ -22,13 +22,13 @@ struct Contatori {
 
 // Skips the preamble up to the field that holds "[generale]" (status 102 when
 // the text ends first).
-Seguito cerca_generale(LineInput& li);
+Flow cerca_generale(LineInput& li);
 
 // The general section, up to and including its closing header (status 1, 3, 4 or 5).
-Seguito leggi_generale(LineInput& li);
+Flow leggi_generale(LineInput& li);
 
 // The body records up to the end of the text or a failed bound check
 // (status 103, 6 or a placement routine's own).
-Seguito leggi_corpo(LineInput& li, Contatori& k);
+Flow leggi_corpo(LineInput& li, Contatori& k);
 
 }  // namespace scenario

@@ -11,34 +11,33 @@
 #include "parser/record_reading.h"
 
 namespace scenario {
-namespace treno {
 
-std::string leggi_testo(TrainPass& p) {
+std::string read_text(TrainPass& p) {
   return leggi_campo(p.pass, p.reader, [&] { return p.reader.read_text(); });
 }
 
-std::int32_t leggi_i32(TrainPass& p) {
+std::int32_t read_i32(TrainPass& p) {
   return leggi_campo(p.pass, p.reader, [&] { return p.reader.read_i32(); });
 }
 
-std::int16_t leggi_i16(TrainPass& p) {
+std::int16_t read_i16(TrainPass& p) {
   return leggi_campo(p.pass, p.reader, [&] { return p.reader.read_i16(); });
 }
 
-std::uint8_t leggi_u8(TrainPass& p) {
+std::uint8_t read_u8(TrainPass& p) {
   return leggi_campo(p.pass, p.reader, [&] { return p.reader.read_u8(); });
 }
 
-Seguito oltre_limite(TrainPass& p, std::int32_t position) {
+Flow oltre_limite(TrainPass& p, std::int32_t position) {
   segnala(p.pass, Status::PastTrainCells, 1).metres = position;
   p.s.report.StatusPosition = position;
-  return Seguito::FineLettura;
+  return Flow::LeaveLoop;
 }
 
-Seguito termina(TrainPass& p, std::optional<std::int32_t> position) {
+Flow termina(TrainPass& p, std::optional<std::int32_t> position) {
   p.sources.remove(SourceId::Train);
   if (position) p.s.report.StatusPosition = *position;
-  return Seguito::Fermo;
+  return Flow::Stop;
 }
 
 std::uint8_t quinto(std::int32_t speed) { return round_to_u8(speed / static_cast<double>(kSpeedStep)); }
@@ -79,7 +78,7 @@ std::uint8_t quinto_in_vigore(TrainPass& p) {
 namespace {
 
 // Reads the fields of one record and places it.
-Seguito leggi(TrainPass& p, RecordKind kind) {
+Flow leggi(TrainPass& p, RecordKind kind) {
   switch (kind) {
     case RecordKind::Mass:
       return leggi_massa(p);
@@ -102,32 +101,32 @@ Seguito leggi(TrainPass& p, RecordKind kind) {
     case RecordKind::Station:
       return leggi_stazione(p);
     default:
-      return Seguito::Avanti;
+      return Flow::Continue;
   }
 }
 
 bool riconosce(const RecordLayout& layout, std::string_view field) { return starts_record(layout, field, true); }
 
 // Runs every record whose keywords the field holds, in table order.
-Seguito esegui(TrainPass& p, const std::string& field, bool comment_read_as_keyword) {
+Flow esegui(TrainPass& p, const std::string& field, bool comment_read_as_keyword) {
   const bool any = starts_any_record(Section::Train, field, true);
   annota_chiave(p.pass, p.reader, any ? KeywordUse::Record : KeywordUse::Unmatched, comment_read_as_keyword);
   for (const RecordLayout& r : record_layouts(Section::Train)) {
     if (!riconosce(r, field)) continue;
     inizia_record(p.pass, r.kind);
     const std::size_t from = p.s.report.Diagnostics.size();
-    Seguito next = leggi(p, r.kind);
+    Flow next = leggi(p, r.kind);
     dopo_record(p.pass, p.reader, from);
-    if (next != Seguito::Avanti) return next;
+    if (next != Flow::Continue) return next;
   }
-  return Seguito::Avanti;
+  return Flow::Continue;
 }
 
 // Reads a keyword field and makes it the record being handled. Returns false
 // when it was the last field of the text, which is never examined.
 bool leggi_parola(TrainPass& p, std::string& field) {
   inizia_chiave(p.pass);
-  field = leggi_testo(p);
+  field = read_text(p);
   if (!p.reader.at_end()) return true;
   annota_chiave(p.pass, p.reader, KeywordUse::UnreadLast);
   return false;
@@ -138,18 +137,18 @@ bool leggi_parola(TrainPass& p, std::string& field) {
 constexpr int kCommentSkips = 2;
 
 // The loop over keyword fields, passing over comments.
-Seguito leggi_record(TrainPass& p) {
+Flow leggi_record(TrainPass& p) {
   std::string field;
   while (!p.reader.at_end()) {
-    if (!leggi_parola(p, field)) return Seguito::FineLettura;
+    if (!leggi_parola(p, field)) return Flow::LeaveLoop;
     for (int skipped = 0; skipped < kCommentSkips && contiene(field, "-"); ++skipped) {
       annota_chiave(p.pass, p.reader, KeywordUse::Comment);
-      if (!leggi_parola(p, field)) return Seguito::FineLettura;
+      if (!leggi_parola(p, field)) return Flow::LeaveLoop;
     }
-    Seguito next = esegui(p, field, contiene(field, "-"));
-    if (next != Seguito::Avanti) return next;
+    Flow next = esegui(p, field, contiene(field, "-"));
+    if (next != Flow::Continue) return next;
   }
-  return Seguito::FineLettura;
+  return Flow::LeaveLoop;
 }
 
 // Everything up to the first field holding "[generale]" is passed over; at
@@ -157,7 +156,7 @@ Seguito leggi_record(TrainPass& p) {
 void cerca_generale(TrainPass& p) {
   do {
     inizia_chiave(p.pass);
-    if (contiene_ci(leggi_testo(p), "[generale]")) {
+    if (contiene_ci(read_text(p), "[generale]")) {
       annota_chiave(p.pass, p.reader, KeywordUse::Header);
       return;
     }
@@ -225,16 +224,15 @@ void fine_passata(TrainPass& p) {
 }
 
 }  // namespace
-}  // namespace treno
 
 void leggi_treno(PassState& ps, SourceFiles& sources, std::int32_t next_sign_row) {
   inizia_sorgente(ps, SourceId::Train);
   std::string text = sources.load(SourceId::Train);
-  treno::TrainPass p{ps, ps.s, sources, FieldReader(text), next_sign_row};
+  TrainPass p{ps, ps.s, sources, FieldReader(text), next_sign_row};
   try {
-    treno::cerca_generale(p);
-    if (treno::leggi_record(p) == Seguito::Fermo) return;
-    treno::fine_passata(p);
+    cerca_generale(p);
+    if (leggi_record(p) == Flow::Stop) return;
+    fine_passata(p);
   } catch (const Failure& f) {
     if (!ps.reading.failure_recorded) registra_guasto(ps, p.reader, f);
     throw;

@@ -12,7 +12,7 @@
 #include "parser/pass_state.h"
 #include "parser/passes.h"
 
-namespace scenario::treno {
+namespace scenario {
 
 // The largest speed limit a cell holds, in steps of kSpeedStep km/h.
 inline constexpr std::int32_t kLargestByte = 0xff;
@@ -34,30 +34,30 @@ struct TrainPass {
 };
 
 // Reads of one field, each kept in the record in progress.
-std::string leggi_testo(TrainPass& p);
-std::int32_t leggi_i32(TrainPass& p);
-std::int16_t leggi_i16(TrainPass& p);
-std::uint8_t leggi_u8(TrainPass& p);
+std::string read_text(TrainPass& p);
+std::int32_t read_i32(TrainPass& p);
+std::int16_t read_i16(TrainPass& p);
+std::uint8_t read_u8(TrainPass& p);
 
 // A failed bound check: status 15 at the position (the record's field 1);
 // the end of pass follows.
-Seguito oltre_limite(TrainPass& p, std::int32_t position);
+Flow oltre_limite(TrainPass& p, std::int32_t position);
 
 // Ends the pass after an error: deletes the train source and sets the status
 // position when one is given. The status itself is set, and recorded, first.
-Seguito termina(TrainPass& p, std::optional<std::int32_t> position);
+Flow termina(TrainPass& p, std::optional<std::int32_t> position);
 
 // The record readers, in the order the keyword tests are made.
-Seguito leggi_massa(TrainPass& p);
-Seguito leggi_vetture(TrainPass& p);
-Seguito leggi_velocita(TrainPass& p);
-Seguito leggi_aderenza(TrainPass& p);
-Seguito leggi_orologio(TrainPass& p);
-Seguito leggi_sabbia(TrainPass& p);
-Seguito leggi_segnale(TrainPass& p);
-Seguito leggi_rallentamento(TrainPass& p);
-Seguito leggi_abbattimento(TrainPass& p);
-Seguito leggi_stazione(TrainPass& p);
+Flow leggi_massa(TrainPass& p);
+Flow leggi_vetture(TrainPass& p);
+Flow leggi_velocita(TrainPass& p);
+Flow leggi_aderenza(TrainPass& p);
+Flow leggi_orologio(TrainPass& p);
+Flow leggi_sabbia(TrainPass& p);
+Flow leggi_segnale(TrainPass& p);
+Flow leggi_rallentamento(TrainPass& p);
+Flow leggi_abbattimento(TrainPass& p);
+Flow leggi_stazione(TrainPass& p);
 
 // The speed limit in fifths of km/h as the cells hold it; throws Failure
 // when the rounded quotient does not fit a byte.
@@ -69,4 +69,4 @@ std::uint8_t quinto(std::int32_t speed);
 // on), with the speed as written and the written speeds a cell can take.
 std::uint8_t quinto_in_vigore(TrainPass& p);
 
-}  // namespace scenario::treno
+}  // namespace scenario

@@ -5,7 +5,7 @@
 #include "parser/train_pass.h"
 #include "placement/placement.h"
 
-namespace scenario::treno {
+namespace scenario {
 namespace {
 
 constexpr int kSpeedField = 2;  // the speed limit record's speed, after its position
@@ -31,7 +31,7 @@ void riempi_aderenza(TrainPass& p, std::int32_t n) {
 // After a placement that left a status: ends the pass at the record's
 // position. A code the placement did not set itself is one still standing
 // from the line pass (its bound check); this record only ends the pass with it.
-Seguito termina_qui(TrainPass& p, std::size_t recorded, std::int32_t position) {
+Flow termina_qui(TrainPass& p, std::size_t recorded, std::int32_t position) {
   if (p.s.report.Diagnostics.size() == recorded) {
     segnala(p.pass, static_cast<Status>(p.s.report.StatusCode), 1).restated = true;
     p.s.report.Diagnostics.back().metres = position;
@@ -41,81 +41,81 @@ Seguito termina_qui(TrainPass& p, std::size_t recorded, std::int32_t position) {
 
 }  // namespace
 
-Seguito leggi_massa(TrainPass& p) {
-  scrivi_campo(p.s, kBrakedMass) = leggi_i32(p);
-  return Seguito::Avanti;
+Flow leggi_massa(TrainPass& p) {
+  scrivi_campo(p.s, kBrakedMass) = read_i32(p);
+  return Flow::Continue;
 }
 
-Seguito leggi_vetture(TrainPass& p) {
-  scrivi_campo(p.s, kCars) = leggi_i32(p);
-  return Seguito::Avanti;
+Flow leggi_vetture(TrainPass& p) {
+  scrivi_campo(p.s, kCars) = read_i32(p);
+  return Flow::Continue;
 }
 
-Seguito leggi_velocita(TrainPass& p) {
-  std::int32_t position = leggi_i32(p);
-  std::int32_t speed = leggi_i32(p);
+Flow leggi_velocita(TrainPass& p) {
+  std::int32_t position = read_i32(p);
+  std::int32_t speed = read_i32(p);
   if (oltre_le_celle(p.s, position, margin_of(RecordKind::SpeedProfile))) return oltre_limite(p, position);
   std::int32_t n = cell_of(position);
   if (n > 0) riempi_velocita(p, n);
   p.speed = speed;
   p.speed_owner = scrivente_attuale(p.s);
   p.speed_place = luogo_corrente(p.pass, kSpeedField);
-  return Seguito::Avanti;
+  return Flow::Continue;
 }
 
-Seguito leggi_aderenza(TrainPass& p) {
-  std::int32_t position = leggi_i32(p);
-  std::int32_t a = leggi_i32(p);
+Flow leggi_aderenza(TrainPass& p) {
+  std::int32_t position = read_i32(p);
+  std::int32_t a = read_i32(p);
   if (oltre_le_celle(p.s, position, margin_of(RecordKind::Adhesion))) return oltre_limite(p, position);
   std::int32_t n = cell_of(position);
   if (n > 0) riempi_aderenza(p, n);
   p.adhesion = a;
   p.adhesion_owner = scrivente_attuale(p.s);
-  return Seguito::Avanti;
+  return Flow::Continue;
 }
 
-Seguito leggi_orologio(TrainPass& p) {
-  scrivi_campo(p.s, kClockHours) = leggi_i16(p);
-  scrivi_campo(p.s, kClockMinutes) = leggi_i16(p);
-  scrivi_campo(p.s, kClockSeconds) = leggi_i16(p);
-  return Seguito::Avanti;
+Flow leggi_orologio(TrainPass& p) {
+  scrivi_campo(p.s, kClockHours) = read_i16(p);
+  scrivi_campo(p.s, kClockMinutes) = read_i16(p);
+  scrivi_campo(p.s, kClockSeconds) = read_i16(p);
+  return Flow::Continue;
 }
 
-Seguito leggi_sabbia(TrainPass& p) {
-  scrivi_campo(p.s, kSand) = leggi_i16(p);
-  return Seguito::Avanti;
+Flow leggi_sabbia(TrainPass& p) {
+  scrivi_campo(p.s, kSand) = read_i16(p);
+  return Flow::Continue;
 }
 
-Seguito leggi_segnale(TrainPass& p) {
+Flow leggi_segnale(TrainPass& p) {
   std::int32_t v[11];
-  for (std::int32_t& value : v) value = leggi_i32(p);
+  for (std::int32_t& value : v) value = read_i32(p);
   std::int32_t posizione = v[0];
   if (oltre_le_celle(p.s, posizione, margin_of(RecordKind::Signal))) return oltre_limite(p, posizione);
   const std::size_t recorded = p.s.report.Diagnostics.size();
   memo_segnale(p.s, p.pass.reading.at, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
   if (p.s.report.StatusCode > 0) return termina_qui(p, recorded, posizione);
   p.pass.origins.signals.push_back(PlacedRecord{posizione, luogo_corrente(p.pass, 1)});
-  return Seguito::Avanti;
+  return Flow::Continue;
 }
 
-Seguito leggi_rallentamento(TrainPass& p) {
+Flow leggi_rallentamento(TrainPass& p) {
   std::int32_t v[6];
-  for (std::int32_t& value : v) value = leggi_i32(p);
+  for (std::int32_t& value : v) value = read_i32(p);
   std::int32_t x = v[0];
   if (oltre_le_celle(p.s, x, margin_of(RecordKind::SlowOrder))) return oltre_limite(p, x);
   const std::size_t recorded = p.s.report.Diagnostics.size();
   memo_rallentamento(p.s, p.pass.reading.at, v[0], v[1], v[2], v[3], v[4], v[5]);
   if (p.s.report.StatusCode > 0) return termina_qui(p, recorded, x);
   p.pass.origins.slow_orders.push_back(PlacedRecord{x, luogo_corrente(p.pass, 1)});
-  return Seguito::Avanti;
+  return Flow::Continue;
 }
 
-Seguito leggi_abbattimento(TrainPass& p) {
-  std::int32_t position = leggi_i32(p);
-  std::int32_t w = leggi_i32(p);
+Flow leggi_abbattimento(TrainPass& p) {
+  std::int32_t position = read_i32(p);
+  std::int32_t w = read_i32(p);
   if (oltre_le_celle(p.s, position, margin_of(RecordKind::Reduction))) return oltre_limite(p, position);
   const std::int32_t n = cell_of(position);
-  TrainCell& c = cella(p.s, n);
+  TrainCell& c = cell_at(p.s, n);
   if (!is_free(c)) {
     Diagnostic& d = segnala(p.pass, Status::ReductionCellTaken, 1);
     note_taken_cell(d, p.s, n);
@@ -129,7 +129,7 @@ Seguito leggi_abbattimento(TrainPass& p) {
   } else {
     c.Kind = kind::kReductionPlain;
   }
-  return Seguito::Avanti;
+  return Flow::Continue;
 }
 
-}  // namespace scenario::treno
+}  // namespace scenario

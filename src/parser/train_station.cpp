@@ -6,7 +6,7 @@
 #include "parser/record_reading.h"
 #include "parser/train_pass.h"
 
-namespace scenario::treno {
+namespace scenario {
 namespace {
 
 constexpr std::int32_t kStationLengthUnit = 100;
@@ -15,21 +15,21 @@ constexpr std::int32_t kApproachMarkBase = 80;
 
 // Fields 4 to 17 of the station line, after the position, kind and length.
 void leggi_campi(TrainPass& p, ScenarioRecord& row) {
-  row.Flag = leggi_u8(p);
-  row.Byte4 = leggi_u8(p);
-  row.Byte3 = leggi_u8(p);
-  row.Word1 = leggi_i16(p);
-  row.Word2 = leggi_i16(p);
-  row.Byte1 = leggi_u8(p);
-  row.Word3 = leggi_i16(p);
-  row.Word4 = leggi_i16(p);
-  row.Word5 = leggi_i16(p);
-  row.Byte2 = leggi_u8(p);
-  std::int32_t hours = leggi_i32(p);
-  std::int32_t minutes = leggi_i32(p);
-  std::int32_t seconds = leggi_i32(p);
+  row.Flag = read_u8(p);
+  row.Byte4 = read_u8(p);
+  row.Byte3 = read_u8(p);
+  row.Word1 = read_i16(p);
+  row.Word2 = read_i16(p);
+  row.Byte1 = read_u8(p);
+  row.Word3 = read_i16(p);
+  row.Word4 = read_i16(p);
+  row.Word5 = read_i16(p);
+  row.Byte2 = read_u8(p);
+  std::int32_t hours = read_i32(p);
+  std::int32_t minutes = read_i32(p);
+  std::int32_t seconds = read_i32(p);
   row.Time = add32(mul32(add32(mul32(hours, 60), minutes), 60), seconds);
-  row.Name = leggi_testo(p);
+  row.Name = read_text(p);
 }
 
 // The zone by kind: 5 and 6 reach 150 m past the position, 7 and 8 the length
@@ -65,8 +65,8 @@ void marca_avvicinamento(TrainPass& p, const ScenarioRecord& row) {
 }
 
 // The stopping point takes its cell whatever the cell held.
-Seguito punto_fermata(TrainPass& p, const ScenarioRecord& row) {
-  if (!ferma(row)) return Seguito::Avanti;
+Flow punto_fermata(TrainPass& p, const ScenarioRecord& row) {
+  if (!ferma(row)) return Flow::Continue;
   std::int32_t c = round_to_i32(row.End / static_cast<double>(kCellLength) - 1);
   if (c <= 1) {
     Diagnostic& d = segnala(p.pass, Status::StopInCellOne, 1);
@@ -78,25 +78,25 @@ Seguito punto_fermata(TrainPass& p, const ScenarioRecord& row) {
   TrainCell& cell = scrivi_cella(p.s, c, CellLayer::Object);
   cell.Kind = kind::kStop;
   cell.Word1 = low16(p.k);
-  return Seguito::Avanti;
+  return Flow::Continue;
 }
 
-Seguito distanza(TrainPass& p, const ScenarioRecord& row) {
-  if (p.k <= 1) return Seguito::Avanti;
+Flow distanza(TrainPass& p, const ScenarioRecord& row) {
+  if (p.k <= 1) return Flow::Continue;
   if (sub32(row.Start, kMinimumSpacing) < riga(std::as_const(p.s), p.k - 1).End) {
     Diagnostic& d = segnala(p.pass, Status::StationTooClose, 1);
     d.metres = row.Position;
     d.row = p.k;
     return termina(p, row.Position);
   }
-  return Seguito::Avanti;
+  return Flow::Continue;
 }
 
 }  // namespace
 
-Seguito leggi_stazione(TrainPass& p) {
+Flow leggi_stazione(TrainPass& p) {
   ScenarioRecord& row = scrivi_riga_intera(p.s, p.k);
-  row.Position = leggi_i32(p);
+  row.Position = read_i32(p);
   if (oltre_le_celle(p.s, row.Position, margin_of(RecordKind::Station))) return oltre_limite(p, row.Position);
   if (row.Position % kCellLength != 0) {
     Diagnostic& d = segnala(p.pass, Status::StationNotWhole, 1);
@@ -104,8 +104,8 @@ Seguito leggi_stazione(TrainPass& p) {
     d.row = p.k;
     return termina(p, row.Position);
   }
-  row.Kind = leggi_u8(p);
-  std::int32_t length = leggi_i32(p);
+  row.Kind = read_u8(p);
+  std::int32_t length = read_i32(p);
   if (length % kStationLengthUnit != 0) {
     Diagnostic& d = segnala(p.pass, Status::StationLengthNotWhole, 3);
     d.metres = row.Position;
@@ -120,14 +120,14 @@ Seguito leggi_stazione(TrainPass& p) {
     row.Byte4 = 0;
   }
   marca_avvicinamento(p, row);
-  if (Seguito n = punto_fermata(p, row); n != Seguito::Avanti) return n;
-  if (Seguito n = distanza(p, row); n != Seguito::Avanti) return n;
+  if (Flow n = punto_fermata(p, row); n != Flow::Continue) return n;
+  if (Flow n = distanza(p, row); n != Flow::Continue) return n;
   ++p.k;
   if (p.k >= p.next_sign_row) {
     segnala(p.pass, Status::TooManyStations, std::nullopt).row = p.k - 1;
     return termina(p, std::nullopt);
   }
-  return Seguito::Avanti;
+  return Flow::Continue;
 }
 
-}  // namespace scenario::treno
+}  // namespace scenario

@@ -17,7 +17,7 @@ void memo_indicatori_v_max(CompileState& s, const RecordAt& at, std::int32_t pos
                            std::int32_t vbs, std::int32_t vcs, std::int32_t strisces, std::int32_t vad,
                            std::int32_t vbd, std::int32_t vcd, std::int32_t strisced) {
   const std::int32_t c = cell_after(posizione);
-  TrainCell& cell = cella(s, c);
+  TrainCell& cell = cell_at(s, c);
   if (!is_free(cell)) {
     Diagnostic& d = segnala(s.report, at, Status::BoardCellTaken, 1);
     note_taken_cell(d, s, c);

@@ -14,15 +14,15 @@ class MemoIndicatori : public testing::Test {
 };
 
 TEST_F(MemoIndicatori, BuiltInBoardAt550GoesToCell12) {
-  cella(s, 12).RangeType = 4;  // fields it does not name stay
+  cell_at(s, 12).RangeType = 4;  // fields it does not name stay
   memo_indicatori_v_max(s, RecordAt{}, 550, 80, 80, 80, 0, 0, 0, 0, 0);
   TrainCell want;
   want.Kind = kind::kSpeedBoard;
   want.Word1 = want.Word2 = want.Word3 = 1600;
   want.RangeType = 4;
-  EXPECT_EQ(cella(s, 12), want);
+  EXPECT_EQ(cell_at(s, 12), want);
   EXPECT_EQ(s.report.StatusCode, 0);
-  EXPECT_EQ(cella(s, 11), TrainCell{});
+  EXPECT_EQ(cell_at(s, 11), TrainCell{});
 }
 
 struct BoardCase {
@@ -39,18 +39,18 @@ TEST_F(MemoIndicatori, ValueIsVTimes20PlusDFifthsRounded) {
     CompileState t;
     crea_celle(t, 96000);
     memo_indicatori_v_max(t, RecordAt{}, 550, c.vas, 0, 0, 0, c.vad, 0, 0, 0);
-    EXPECT_EQ(cella(t, 12).Word1, c.want) << c.vas << ", " << c.vad;
+    EXPECT_EQ(cell_at(t, 12).Word1, c.want) << c.vas << ", " << c.vad;
   }
 }
 
 TEST_F(MemoIndicatori, EachWordTakesItsOwnPairAndWord4KeepsLowBits) {
   memo_indicatori_v_max(s, RecordAt{}, 550, 1, 2, 3, 2, 5, 10, 15, 3);
-  EXPECT_EQ(cella(s, 12).Word1, 21);
-  EXPECT_EQ(cella(s, 12).Word2, 42);
-  EXPECT_EQ(cella(s, 12).Word3, 63);
-  EXPECT_EQ(cella(s, 12).Word4, 23);
+  EXPECT_EQ(cell_at(s, 12).Word1, 21);
+  EXPECT_EQ(cell_at(s, 12).Word2, 42);
+  EXPECT_EQ(cell_at(s, 12).Word3, 63);
+  EXPECT_EQ(cell_at(s, 12).Word4, 23);
   memo_indicatori_v_max(s, RecordAt{}, 650, 0, 0, 0, 3277, 0, 0, 0, 0);  // 32770
-  EXPECT_EQ(cella(s, 14).Word4, -32766);
+  EXPECT_EQ(cell_at(s, 14).Word4, -32766);
 }
 
 TEST_F(MemoIndicatori, ValueOutside16BitsFailsAndLeavesTheCell) {
@@ -58,7 +58,7 @@ TEST_F(MemoIndicatori, ValueOutside16BitsFailsAndLeavesTheCell) {
   for (const auto& v : vas_vcs) {
     EXPECT_THROW(memo_indicatori_v_max(s, RecordAt{}, 550, v[0], 0, v[1], 0, 0, 0, 0, 0), Failure)
         << v[0] << ", " << v[1];
-    EXPECT_EQ(cella(s, 12), TrainCell{});
+    EXPECT_EQ(cell_at(s, 12), TrainCell{});
   }
   try {
     memo_indicatori_v_max(s, RecordAt{}, 550, 1639, 0, 0, 0, 0, 0, 0, 0);
@@ -69,17 +69,17 @@ TEST_F(MemoIndicatori, ValueOutside16BitsFailsAndLeavesTheCell) {
 }
 
 TEST_F(MemoIndicatori, TakenCellIsRefusedWith21) {
-  cella(s, 12) = TrainCell{.Kind = kind::kSignal, .Word1 = 5};
+  cell_at(s, 12) = TrainCell{.Kind = kind::kSignal, .Word1 = 5};
   memo_indicatori_v_max(s, RecordAt{}, 550, 80, 80, 80, 0, 0, 0, 0, 0);
   EXPECT_EQ(s.report.StatusCode, 21);
-  EXPECT_EQ(cella(s, 12), (TrainCell{.Kind = kind::kSignal, .Word1 = 5}));
+  EXPECT_EQ(cell_at(s, 12), (TrainCell{.Kind = kind::kSignal, .Word1 = 5}));
 }
 
 TEST_F(MemoIndicatori, RangeMarkerCellIsFree) {
-  cella(s, 12).Kind = kind::kRangeMarker;
+  cell_at(s, 12).Kind = kind::kRangeMarker;
   memo_indicatori_v_max(s, RecordAt{}, 550, 80, 80, 80, 0, 0, 0, 0, 0);
   EXPECT_EQ(s.report.StatusCode, 0);
-  EXPECT_EQ(cella(s, 12).Kind, kind::kSpeedBoard);
+  EXPECT_EQ(cell_at(s, 12).Kind, kind::kSpeedBoard);
 }
 
 }  // namespace

@@ -18,11 +18,11 @@ class MemoMontagna : public testing::Test {
 TEST_F(MemoMontagna, ShortRangeTakesItsTypeWithoutMarker) {
   memo_montagna(s, ranges, 2450, 2600, 12);
   for (int c = 49; c <= 51; ++c) {
-    EXPECT_EQ(cella(s, c).RangeType, 2) << "cell " << c;
-    EXPECT_EQ(cella(s, c).Kind, 0) << "cell " << c;
+    EXPECT_EQ(cell_at(s, c).RangeType, 2) << "cell " << c;
+    EXPECT_EQ(cell_at(s, c).Kind, 0) << "cell " << c;
   }
-  EXPECT_EQ(cella(s, 48).RangeType, 0);
-  EXPECT_EQ(cella(s, 52).RangeType, 0);
+  EXPECT_EQ(cell_at(s, 48).RangeType, 0);
+  EXPECT_EQ(cell_at(s, 52).RangeType, 0);
   EXPECT_EQ(ranges.Count, 1);
   EXPECT_EQ(ranges.Starts[1], 2450);
   EXPECT_EQ(ranges.Ends[1], 2600);
@@ -30,10 +30,10 @@ TEST_F(MemoMontagna, ShortRangeTakesItsTypeWithoutMarker) {
 }
 
 TEST_F(MemoMontagna, LongRangeMarksEveryFourthEmptyCell) {
-  cella(s, 150).Kind = kind::kSpeedBoard;  // taken: keeps its kind, gets the type
+  cell_at(s, 150).Kind = kind::kSpeedBoard;  // taken: keeps its kind, gets the type
   memo_montagna(s, ranges, 6950, 7900, 11);
   for (int c = 138; c <= 158; ++c) {
-    const TrainCell& cell = cella(s, c);
+    const TrainCell& cell = cell_at(s, c);
     bool inside = c >= 139 && c <= 157;
     EXPECT_EQ(cell.RangeType, inside ? 1 : 0) << "cell " << c;
     std::uint8_t want_kind = (c == 142 || c == 146 || c == 154) ? kind::kRangeMarker : 0;
@@ -46,16 +46,16 @@ TEST_F(MemoMontagna, TypeUpToTenPlacesNoMarker) {
   memo_montagna(s, ranges, 6950, 7900, 10);
   EXPECT_EQ(ranges.Flag, 0);
   for (int c = 139; c <= 157; ++c) {
-    EXPECT_EQ(cella(s, c).RangeType, 10) << "cell " << c;
-    EXPECT_EQ(cella(s, c).Kind, 0) << "cell " << c;
+    EXPECT_EQ(cell_at(s, c).RangeType, 10) << "cell " << c;
+    EXPECT_EQ(cell_at(s, c).Kind, 0) << "cell " << c;
   }
 }
 
 TEST_F(MemoMontagna, EmptyRangeIsRecordedButWritesNoCell) {
   memo_montagna(s, ranges, 1000, 1000, 1);
   EXPECT_EQ(ranges.Count, 1);
-  EXPECT_EQ(cella(s, 20).RangeType, 0);
-  EXPECT_EQ(cella(s, 19).RangeType, 0);
+  EXPECT_EQ(cell_at(s, 20).RangeType, 0);
+  EXPECT_EQ(cell_at(s, 19).RangeType, 0);
 }
 
 struct SpacingCase {
@@ -80,8 +80,8 @@ TEST_F(MemoMontagna, RangeWithin150mOfThePreviousTakesType3) {
     memo_montagna(t, t_ranges, 1000, 2000, 1);
     memo_montagna(t, t_ranges, c.inizio, c.inizio + 500, c.tipo);
     std::int32_t first = c.inizio / 50;
-    EXPECT_EQ(cella(t, first).RangeType, c.want_byte3) << c.inizio << " type " << c.tipo;
-    EXPECT_EQ(cella(t, first + 3).Kind, c.want_marker ? kind::kRangeMarker : 0) << c.inizio << " type " << c.tipo;
+    EXPECT_EQ(cell_at(t, first).RangeType, c.want_byte3) << c.inizio << " type " << c.tipo;
+    EXPECT_EQ(cell_at(t, first + 3).Kind, c.want_marker ? kind::kRangeMarker : 0) << c.inizio << " type " << c.tipo;
     EXPECT_EQ(t_ranges.Count, 2);
   }
 }
@@ -111,7 +111,7 @@ TEST_F(MemoMontagna, RangeEndingPastTheLastCellFailsAndWritesNothing) {
   EXPECT_EQ(ranges.Count, 0);
   EXPECT_EQ(s.scenario.TrainCells, before);
   memo_montagna(s, ranges, 102000, 103050, 11);  // last cell 2060 still fits
-  EXPECT_EQ(cella(s, 2060).RangeType, 1);
+  EXPECT_EQ(cell_at(s, 2060).RangeType, 1);
 }
 
 TEST(MemoMontagnaNoCells, FailsWhenTheArrayWasNeverCreated) {

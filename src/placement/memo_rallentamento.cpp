@@ -25,13 +25,13 @@ void put_d_v(TrainCell& cell, std::int32_t d_v) {
 // that names the slow order and the part of it that does not fit.
 bool free_cell(const CompileState& s, std::int32_t i, std::int32_t x, const char* part) {
   require_cells(s, i, i, std::string(part) + " of the slow order at " + std::to_string(x) + " m");
-  return is_free(cella(s, i));
+  return is_free(cell_at(s, i));
 }
 
 // The first of the four approach cells that is taken, nearest the warning first.
 std::optional<std::int32_t> taken_approach_cell(const CompileState& s, std::int32_t b) {
   for (std::int32_t n = 0; n < kApproachCells; ++n) {
-    if (!is_free(cella(s, b - n))) return b - n;
+    if (!is_free(cell_at(s, b - n))) return b - n;
   }
   return std::nullopt;
 }

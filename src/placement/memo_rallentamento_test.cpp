@@ -26,14 +26,14 @@ TEST_F(MemoRallentamento, NearTheOriginNoWarningAndNoApproachCells) {
 
 TEST_F(MemoRallentamento, AtExactly1500ThereIsNoWarning) {
   memo_rallentamento(s, RecordAt{}, 1500, 60, 500, 7, 1, 9);
-  EXPECT_EQ(cella(s, 31).Kind, kind::kSlowStart);
-  for (int c = 0; c < 31; ++c) EXPECT_EQ(cella(s, c), TrainCell{}) << "cell " << c;
+  EXPECT_EQ(cell_at(s, 31).Kind, kind::kSlowStart);
+  for (int c = 0; c < 31; ++c) EXPECT_EQ(cell_at(s, c), TrainCell{}) << "cell " << c;
 }
 
 TEST_F(MemoRallentamento, ZeroLengthEndsAsAStart) {
   memo_rallentamento(s, RecordAt{}, 1000, 60, 0, 0, 0, 5);
-  EXPECT_EQ(cella(s, 21), (TrainCell{.Kind = kind::kSlowStart, .Word1 = 60, .Word2 = 5}));
-  EXPECT_EQ(cella(s, 22), TrainCell{});
+  EXPECT_EQ(cell_at(s, 21), (TrainCell{.Kind = kind::kSlowStart, .Word1 = 60, .Word2 = 5}));
+  EXPECT_EQ(cell_at(s, 22), TrainCell{});
 }
 
 TEST_F(MemoRallentamento, FullSlowOrderWithWarningAndApproachCells) {
@@ -50,21 +50,21 @@ TEST_F(MemoRallentamento, FullSlowOrderWithWarningAndApproachCells) {
 }
 
 TEST_F(MemoRallentamento, ZeroDvLeavesWord2AndNoApproachWithoutSwitch) {
-  cella(s, 101) = TrainCell{.Kind = kind::kRangeMarker, .Word2 = 3, .RangeType = 1};
+  cell_at(s, 101) = TrainCell{.Kind = kind::kRangeMarker, .Word2 = 3, .RangeType = 1};
   memo_rallentamento(s, RecordAt{}, 5000, 40, 1000, 2, 1, 0);
-  EXPECT_EQ(cella(s, 101), (TrainCell{.Kind = kind::kSlowStart, .Word1 = 40, .Word2 = 3, .Word3 = 2, .RangeType = 1}));
-  EXPECT_EQ(cella(s, 76), (TrainCell{.Kind = kind::kSlowApproach, .Word1 = 1}));
+  EXPECT_EQ(cell_at(s, 101), (TrainCell{.Kind = kind::kSlowStart, .Word1 = 40, .Word2 = 3, .Word3 = 2, .RangeType = 1}));
+  EXPECT_EQ(cell_at(s, 76), (TrainCell{.Kind = kind::kSlowApproach, .Word1 = 1}));
 
   CompileState t;
   crea_celle(t, 96000);
   memo_rallentamento(t, RecordAt{}, 5000, 40, 1000, 2, 0, 9);
-  EXPECT_EQ(cella(t, 77).Kind, kind::kSlowWarning);
-  EXPECT_EQ(cella(t, 76), TrainCell{});
+  EXPECT_EQ(cell_at(t, 77).Kind, kind::kSlowWarning);
+  EXPECT_EQ(cell_at(t, 76), TrainCell{});
 }
 
 TEST_F(MemoRallentamento, WideValuesKeepTheirLowBits) {
   memo_rallentamento(s, RecordAt{}, 5000, 65536 + 40, 1000, -65536 + 2, 0, 65536 * 2 + 9);
-  EXPECT_EQ(cella(s, 101), (TrainCell{.Kind = kind::kSlowStart, .Word1 = 40, .Word2 = 9, .Word3 = 2}));
+  EXPECT_EQ(cell_at(s, 101), (TrainCell{.Kind = kind::kSlowStart, .Word1 = 40, .Word2 = 9, .Word3 = 2}));
 }
 
 struct RefusalCase {
@@ -77,7 +77,7 @@ TEST_F(MemoRallentamento, TakenCellsAreRefusedAndNothingIsWritten) {
   for (const auto& c : cases) {
     CompileState t;
     crea_celle(t, 96000);
-    cella(t, c.taken_cell).Kind = kind::kSignal;
+    cell_at(t, c.taken_cell).Kind = kind::kSignal;
     const auto before = t.scenario.TrainCells;
     memo_rallentamento(t, RecordAt{}, 5000, 40, 1000, 2, 1, 9);
     EXPECT_EQ(t.report.StatusCode, c.want_code) << "cell " << c.taken_cell;
@@ -89,14 +89,14 @@ TEST_F(MemoRallentamento, TakenApproachCellRefusesWith20AfterTheMainCells) {
   for (std::int32_t taken = 73; taken <= 76; ++taken) {
     CompileState t;
     crea_celle(t, 96000);
-    cella(t, taken).Kind = kind::kStop;
+    cell_at(t, taken).Kind = kind::kStop;
     memo_rallentamento(t, RecordAt{}, 5000, 40, 1000, 2, 1, 9);
     EXPECT_EQ(t.report.StatusCode, 20) << "cell " << taken;
-    EXPECT_EQ(cella(t, 101).Kind, kind::kSlowStart);
-    EXPECT_EQ(cella(t, 121).Kind, kind::kSlowEnd);
-    EXPECT_EQ(cella(t, 77).Kind, kind::kSlowWarning);
+    EXPECT_EQ(cell_at(t, 101).Kind, kind::kSlowStart);
+    EXPECT_EQ(cell_at(t, 121).Kind, kind::kSlowEnd);
+    EXPECT_EQ(cell_at(t, 77).Kind, kind::kSlowWarning);
     for (std::int32_t c = 73; c <= 76; ++c) {
-      EXPECT_EQ(cella(t, c).Kind, c == taken ? kind::kStop : 0) << "cell " << c << " taken " << taken;
+      EXPECT_EQ(cell_at(t, c).Kind, c == taken ? kind::kStop : 0) << "cell " << c << " taken " << taken;
     }
   }
 }
@@ -111,7 +111,7 @@ TEST_F(MemoRallentamento, EndPastTheLastCellFailsAndWritesNothing) {
   }
   EXPECT_EQ(s.scenario.TrainCells, before);
   memo_rallentamento(s, RecordAt{}, 102900, 40, 50, 0, 0, 0);  // ends in the last cell
-  EXPECT_EQ(cella(s, 2060).Kind, kind::kSlowEnd);
+  EXPECT_EQ(cell_at(s, 2060).Kind, kind::kSlowEnd);
 }
 
 TEST_F(MemoRallentamento, StartBeforeCell0Fails) {

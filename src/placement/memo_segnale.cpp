@@ -15,7 +15,7 @@ void memo_segnale(CompileState& s, const RecordAt& at, std::int32_t posizione, s
                   std::int32_t s2, std::int32_t s3, std::int32_t rapp, std::int32_t dx, std::int32_t d1,
                   std::int32_t d2, std::int32_t d3, std::int32_t tempo) {
   std::int32_t i = cell_after(posizione);
-  TrainCell& cell = cella(s, i);
+  TrainCell& cell = cell_at(s, i);
   if (!is_free(cell)) {
     Diagnostic& d = segnala(s.report, at, Status::SignalCellTaken, 1);
     note_taken_cell(d, s, i);

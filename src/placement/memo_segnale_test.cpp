@@ -14,32 +14,32 @@ class MemoSegnale : public testing::Test {
 };
 
 TEST_F(MemoSegnale, SignalAt10700) {
-  cella(s, 213) = TrainCell{.Kind = kind::kSpeedBoard, .Word1 = 99};  // a mark cell keeps its other fields
+  cell_at(s, 213) = TrainCell{.Kind = kind::kSpeedBoard, .Word1 = 99};  // a mark cell keeps its other fields
   memo_segnale(s, RecordAt{}, 10700, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0);
-  EXPECT_EQ(cella(s, 215), (TrainCell{.Kind = kind::kSignal, .Word1 = 40, .Word2 = 10, .Word3 = 0, .Word4 = 3}));
-  EXPECT_EQ(cella(s, 213), (TrainCell{.Kind = kind::kSpeedBoard, .Word1 = 99, .Byte2 = 31}));
-  EXPECT_EQ(cella(s, 211).Byte2, 32);
-  EXPECT_EQ(cella(s, 209).Byte2, 33);
-  EXPECT_EQ(cella(s, 207).Byte2, 34);
-  for (int c : {205, 206, 208, 210, 212, 214, 216}) EXPECT_EQ(cella(s, c), TrainCell{}) << "cell " << c;
+  EXPECT_EQ(cell_at(s, 215), (TrainCell{.Kind = kind::kSignal, .Word1 = 40, .Word2 = 10, .Word3 = 0, .Word4 = 3}));
+  EXPECT_EQ(cell_at(s, 213), (TrainCell{.Kind = kind::kSpeedBoard, .Word1 = 99, .Byte2 = 31}));
+  EXPECT_EQ(cell_at(s, 211).Byte2, 32);
+  EXPECT_EQ(cell_at(s, 209).Byte2, 33);
+  EXPECT_EQ(cell_at(s, 207).Byte2, 34);
+  for (int c : {205, 206, 208, 210, 212, 214, 216}) EXPECT_EQ(cell_at(s, c), TrainCell{}) << "cell " << c;
   EXPECT_EQ(s.report.StatusCode, 0);
 }
 
 TEST_F(MemoSegnale, PacksAllCodes) {
   memo_segnale(s, RecordAt{}, 10700, 2, 1, 2, 3, 4, 5, 1, 2, 3, 0);
-  const TrainCell& c = cella(s, 215);
+  const TrainCell& c = cell_at(s, 215);
   EXPECT_EQ(c.Word4, 4 * 10 + 2 * 3 + 5);
   EXPECT_EQ(c.Word1, 11);
   EXPECT_EQ(c.Word2, 22);
   EXPECT_EQ(c.Word3, 33);
-  EXPECT_EQ(cella(s, 213).Byte2, 111);
-  EXPECT_EQ(cella(s, 207).Byte2, 114);
+  EXPECT_EQ(cell_at(s, 213).Byte2, 111);
+  EXPECT_EQ(cell_at(s, 207).Byte2, 114);
 }
 
 TEST_F(MemoSegnale, WideCodesKeepTheirLowBits) {
   memo_segnale(s, RecordAt{}, 10700, 10, 4000, 0, 0, 0, 0, 0, 0, 0, 0);
-  EXPECT_EQ(cella(s, 215).Word1, -25536);  // 40000
-  EXPECT_EQ(cella(s, 213).Byte2, 45);      // 301
+  EXPECT_EQ(cell_at(s, 215).Word1, -25536);  // 40000
+  EXPECT_EQ(cell_at(s, 213).Byte2, 45);      // 301
 }
 
 struct TempoCase {
@@ -56,20 +56,20 @@ TEST_F(MemoSegnale, TimeOnlyForSx2AndRaisedTo101) {
     CompileState t;
     crea_celle(t, 96000);
     memo_segnale(t, RecordAt{}, 10700, c.sx, 0, 0, 0, 0, 0, 0, 0, 0, c.tempo);
-    EXPECT_EQ(cella(t, 215).Byte1, c.want) << "sx " << c.sx << " tempo " << c.tempo;
+    EXPECT_EQ(cell_at(t, 215).Byte1, c.want) << "sx " << c.sx << " tempo " << c.tempo;
   }
 }
 
 TEST_F(MemoSegnale, RangeMarkerCellIsTakenAndKeepsItsType) {
-  cella(s, 215) = TrainCell{.Kind = kind::kRangeMarker, .RangeType = 2};
+  cell_at(s, 215) = TrainCell{.Kind = kind::kRangeMarker, .RangeType = 2};
   memo_segnale(s, RecordAt{}, 10700, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0);
   EXPECT_EQ(s.report.StatusCode, 0);
-  EXPECT_EQ(cella(s, 215).Kind, kind::kSignal);
-  EXPECT_EQ(cella(s, 215).RangeType, 2);
+  EXPECT_EQ(cell_at(s, 215).Kind, kind::kSignal);
+  EXPECT_EQ(cell_at(s, 215).RangeType, 2);
 }
 
 TEST_F(MemoSegnale, TakenCellIsRefusedWith16AndNothingIsWritten) {
-  cella(s, 215).Kind = kind::kSpeedBoard;
+  cell_at(s, 215).Kind = kind::kSpeedBoard;
   const auto before = s.scenario.TrainCells;
   memo_segnale(s, RecordAt{}, 10700, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0);
   EXPECT_EQ(s.report.StatusCode, 16);
@@ -86,8 +86,8 @@ TEST_F(MemoSegnale, MarksBeforeCell0FailAndWriteNothing) {
   }
   EXPECT_EQ(s.scenario.TrainCells, before);
   memo_segnale(s, RecordAt{}, 350, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0);  // lowest position: last mark in cell 0
-  EXPECT_EQ(cella(s, 8).Kind, kind::kSignal);
-  EXPECT_EQ(cella(s, 0).Byte2, 34);
+  EXPECT_EQ(cell_at(s, 8).Kind, kind::kSignal);
+  EXPECT_EQ(cell_at(s, 0).Byte2, 34);
 }
 
 TEST_F(MemoSegnale, CellPastTheArrayFails) {

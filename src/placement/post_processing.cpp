@@ -17,8 +17,8 @@ constexpr std::int32_t kLookBack = 20;
 constexpr std::int32_t kMarkEvery = 8;
 constexpr std::int32_t kSignalScan = 12;
 
-bool is_kind(const CompileState& s, std::int32_t i, std::uint8_t k) { return cella(s, i).Kind == k; }
-bool free_at(const CompileState& s, std::int32_t i) { return is_free(cella(s, i)); }
+bool is_kind(const CompileState& s, std::int32_t i, std::uint8_t k) { return cell_at(s, i).Kind == k; }
+bool free_at(const CompileState& s, std::int32_t i) { return is_free(cell_at(s, i)); }
 
 void mark(CompileState& s, std::int32_t i) {
   TrainCell& c = scrivi_cella(s, i, CellLayer::Object, owner::kSpeedMarks);
@@ -27,7 +27,7 @@ void mark(CompileState& s, std::int32_t i) {
 }
 
 void cap(CompileState& s, std::int32_t i) {
-  TrainCell& c = cella(s, i);
+  TrainCell& c = cell_at(s, i);
   const std::int16_t capped = low16(minimo(kMarkSpeed, c.Word1));
   if (capped != c.Word1) scrivi_cella(s, i, CellLayer::Object, owner::kSpeedMarks);
   c.Word1 = capped;
@@ -52,7 +52,7 @@ void fail(CompileState& s, Status code, std::int32_t cell, const std::vector<Pla
   Diagnostic d = behind ? diagnostica_a(code, behind->place) : Diagnostic{.status = code};
   d.cell = cell;
   d.metres = s.report.StatusPosition;
-  d.cell_holds = cella(s, cell).Kind;
+  d.cell_holds = cell_at(s, cell).Kind;
   s.report.Diagnostics.push_back(d);
 }
 
@@ -155,17 +155,17 @@ void mark_before_next_signal(CompileState& s, const std::vector<PlacedRecord>& s
 // from either: the signal after such a slow order gets no mark.
 void around_slow_order(CompileState& s, const std::vector<PlacedRecord>& slow_orders, std::int32_t i) {
   windows_before_start(s, slow_orders, i);
-  if (cella(s, i).Word1 >= kUnmarkedSpeed) return;
+  if (cell_at(s, i).Word1 >= kUnmarkedSpeed) return;
   mark_before_next_signal(s, slow_orders, walk_slow_order(s, slow_orders, i), i);
 }
 
 }  // namespace
 
 void elabora_celle(CompileState& s, const Origins& origins) {
-  cella(s, 0);  // the array must exist
+  cell_at(s, 0);  // the array must exist
   const std::int32_t last = s.scenario.CellCount - 2;
   for (std::int32_t i = 1; i <= last; ++i) {
-    std::uint8_t k = cella(s, i).Kind;
+    std::uint8_t k = cell_at(s, i).Kind;
     if (k == kind::kSlowWarning) {
       behind_warning(s, origins.signals, i);
     } else if (k == kind::kSlowStart) {

@@ -17,7 +17,7 @@ class ElaboraCelle : public testing::Test {
  protected:
   void SetUp() override { crea_celle(s, 3000); }
 
-  void put(std::int32_t i, std::uint8_t k, std::int16_t word1 = 0) { cella(s, i) = TrainCell{.Kind = k, .Word1 = word1}; }
+  void put(std::int32_t i, std::uint8_t k, std::int16_t word1 = 0) { cell_at(s, i) = TrainCell{.Kind = k, .Word1 = word1}; }
   // A slow order from start to end at a speed, as the placement leaves it.
   void slow_order(std::int32_t start, std::int32_t end, std::int16_t speed) {
     put(end, kind::kSlowEnd, speed);
@@ -58,13 +58,13 @@ TEST_F(ElaboraCelle, SignalBehindAWarningGetsAMarkOrACap) {
   for (const auto& c : cases) {
     CompileState t;
     crea_celle(t, 3000);
-    cella(t, 10).Kind = kind::kSlowWarning;
-    cella(t, 6).Kind = kind::kSignal;
-    cella(t, 5) = c.cell5;
-    cella(t, 4) = c.cell4;
+    cell_at(t, 10).Kind = kind::kSlowWarning;
+    cell_at(t, 6).Kind = kind::kSignal;
+    cell_at(t, 5) = c.cell5;
+    cell_at(t, 4) = c.cell4;
     elabora_celle(t, Origins{});
-    EXPECT_EQ(cella(t, 5), c.want5) << c.name;
-    EXPECT_EQ(cella(t, 4), c.want4) << c.name;
+    EXPECT_EQ(cell_at(t, 5), c.want5) << c.name;
+    EXPECT_EQ(cell_at(t, 4), c.want4) << c.name;
     EXPECT_EQ(t.report.StatusCode, c.want_status) << c.name;
     EXPECT_EQ(t.report.StatusPosition, c.want_status ? 300 : 0) << c.name;
   }
@@ -102,7 +102,7 @@ TEST_F(ElaboraCelle, WindowsBehindAStartDependOnItsIndex) {
   for (const auto& c : cases) {
     CompileState t;
     crea_celle(t, 3000);
-    cella(t, c.start) = TrainCell{.Kind = kind::kSlowStart, .Word1 = 110};
+    cell_at(t, c.start) = TrainCell{.Kind = kind::kSlowStart, .Word1 = 110};
     std::vector<TrainCell> want = t.scenario.TrainCells;
     for (std::int32_t m : c.marks) want[static_cast<std::size_t>(m)] = kMark;
     elabora_celle(t, Origins{});
@@ -159,9 +159,9 @@ TEST_F(ElaboraCelle, WalkKeepsMarksEightCellsApart) {
   for (const auto& c : cases) {
     CompileState t;
     crea_celle(t, 3000);
-    cella(t, 138) = TrainCell{.Kind = kind::kSlowEnd};
-    cella(t, 100) = TrainCell{.Kind = kind::kSlowStart, .Word1 = 60};
-    for (std::int32_t x : c.taken) cella(t, x).Kind = kind::kSpeedBoard;
+    cell_at(t, 138) = TrainCell{.Kind = kind::kSlowEnd};
+    cell_at(t, 100) = TrainCell{.Kind = kind::kSlowStart, .Word1 = 60};
+    for (std::int32_t x : c.taken) cell_at(t, x).Kind = kind::kSpeedBoard;
     std::vector<TrainCell> want = t.scenario.TrainCells;
     for (std::int32_t m : {95, 89, 82}) want[static_cast<std::size_t>(m)] = kMark;
     for (std::int32_t m : c.marks) want[static_cast<std::size_t>(m)] = kMark;
@@ -192,16 +192,16 @@ TEST_F(ElaboraCelle, FirstSignalWithin13CellsAfterTheEndGetsAMark) {
   for (const auto& c : cases) {
     CompileState t;
     crea_celle(t, 3000);
-    cella(t, 130) = TrainCell{.Kind = kind::kSlowEnd};
-    cella(t, 100) = TrainCell{.Kind = kind::kSlowStart, .Word1 = 60};
-    cella(t, 129).Kind = kind::kSpeedBoard;
-    cella(t, c.signal).Kind = kind::kSignal;
-    for (std::int32_t x : c.taken) cella(t, x).Kind = kind::kSpeedBoard;
+    cell_at(t, 130) = TrainCell{.Kind = kind::kSlowEnd};
+    cell_at(t, 100) = TrainCell{.Kind = kind::kSlowStart, .Word1 = 60};
+    cell_at(t, 129).Kind = kind::kSpeedBoard;
+    cell_at(t, c.signal).Kind = kind::kSignal;
+    for (std::int32_t x : c.taken) cell_at(t, x).Kind = kind::kSpeedBoard;
     std::vector<TrainCell> before = t.scenario.TrainCells;
     elabora_celle(t, Origins{});
     for (std::int32_t m = 131; m <= 145; ++m) {
       TrainCell want = m == c.want_mark ? kMark : before[static_cast<std::size_t>(m)];
-      EXPECT_EQ(cella(t, m), want) << c.name << ", cell " << m;
+      EXPECT_EQ(cell_at(t, m), want) << c.name << ", cell " << m;
     }
     EXPECT_EQ(t.report.StatusCode, c.want_status) << c.name;
     EXPECT_EQ(t.report.StatusPosition, c.want_status ? 6500 : 0) << c.name;
@@ -234,7 +234,7 @@ TEST_F(ElaboraCelle, LastTwoCellsAreNeverAStartingPoint) {
   EXPECT_EQ(s.scenario.TrainCells, before);
   put(198, kind::kSlowStart, 110);
   elabora_celle(s, Origins{});
-  EXPECT_EQ(cella(s, 193), kMark);
+  EXPECT_EQ(cell_at(s, 193), kMark);
 }
 
 TEST_F(ElaboraCelle, NothingToDoWithoutSlowOrders) {

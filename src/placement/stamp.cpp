@@ -45,7 +45,7 @@ std::int32_t codice_gara_st(const CompileState& s) {
 
 std::optional<Status> timbra(CompileState& s) {
   const ScenarioRows& rows = s.scenario.ScenarioTable;
-  TrainCell& cell = cella(s, 1);
+  TrainCell& cell = cell_at(s, 1);
   if (general_field(rows, kStampMark) != 0 || cell.Word1 != 0) return Status::GuardWord1;
   scrivi_campo(s, kStampMark, owner::kStamp) = kRowMark;
   scrivi_cella(s, 1, CellLayer::Object, owner::kStamp).Word1 = kCellMark;

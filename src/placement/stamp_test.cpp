@@ -77,10 +77,10 @@ TEST_F(Timbra, StampsMarksAndCodes) {
   EXPECT_EQ(timbra(s), std::nullopt);
   EXPECT_EQ(s.scenario.ScenarioTable[kStampRow].Word1, 610);
   EXPECT_EQ(s.scenario.ScenarioTable[kStampRow].Time, 33756);
-  EXPECT_EQ(cella(s, 1).Word1, 5121);
-  EXPECT_EQ(cella(s, 1).Word2, 2546);
-  EXPECT_EQ(cella(s, 0), TrainCell{});
-  EXPECT_EQ(cella(s, 2), TrainCell{});
+  EXPECT_EQ(cell_at(s, 1).Word1, 5121);
+  EXPECT_EQ(cell_at(s, 1).Word2, 2546);
+  EXPECT_EQ(cell_at(s, 0), TrainCell{});
+  EXPECT_EQ(cell_at(s, 2), TrainCell{});
 }
 
 struct GuardCase {
@@ -106,13 +106,13 @@ TEST_F(Timbra, GuardRefusesPlacesAlreadyTaken) {
     ScenarioRecord& row = t.scenario.ScenarioTable[kStampRow];
     row.Word1 = c.row_word1;
     row.Time = c.row_time;
-    cella(t, 1).Word1 = c.cell_word1;
-    cella(t, 1).Word2 = c.cell_word2;
+    cell_at(t, 1).Word1 = c.cell_word1;
+    cell_at(t, 1).Word2 = c.cell_word2;
     EXPECT_EQ(timbra(t), std::optional<Status>(c.want)) << c.name;
     EXPECT_EQ(row.Word1, c.marks_set ? 610 : c.row_word1) << c.name;
-    EXPECT_EQ(cella(t, 1).Word1, c.marks_set ? 5121 : c.cell_word1) << c.name;
+    EXPECT_EQ(cell_at(t, 1).Word1, c.marks_set ? 5121 : c.cell_word1) << c.name;
     EXPECT_EQ(row.Time, c.row_time) << c.name;
-    EXPECT_EQ(cella(t, 1).Word2, c.cell_word2) << c.name;
+    EXPECT_EQ(cell_at(t, 1).Word2, c.cell_word2) << c.name;
   }
 }
 

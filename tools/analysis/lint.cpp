@@ -45,7 +45,7 @@ std::string stretch(std::int64_t from, std::int64_t to) { return num(from) + "\u
 
 // Halves to even, as the compiler rounds a position to its cell.
 std::int64_t nearest(double v) { return static_cast<std::int64_t>(std::nearbyint(v)); }
-std::int64_t cell_at(std::int64_t p) { return nearest(static_cast<double>(p) / kCell); }
+std::int64_t cell_of_position(std::int64_t p) { return nearest(static_cast<double>(p) / kCell); }
 std::int64_t cell_after_at(std::int64_t p) { return nearest(static_cast<double>(p) / kCell + 1.0); }
 std::int64_t floor_cell(std::int64_t p) { return p >= 0 ? p / kCell : -((-p + kCell - 1) / kCell); }
 
@@ -140,10 +140,10 @@ void check_profile(Linter& l, const std::vector<const LintRecord*>& rows, const 
                  (c0 ? p.value((*c0).*p.byte) : std::string("nothing")));
     }
     first = false;
-    const std::int64_t k = cell_at(*pos);
+    const std::int64_t k = cell_of_position(*pos);
     const std::int64_t after = k > 0 ? std::max(fill + 1, k) : fill;
     if (previous && *pos <= *previous) {
-      const std::string runs = runs_text(l, p, std::min(cell_at(*pos), fill), after);
+      const std::string runs = runs_text(l, p, std::min(cell_of_position(*pos), fill), after);
       l.warn(*r, kPosition, p.unordered,
              std::string(p.rows) + " must ascend: this one at " + metres(*pos) + " follows one at " +
                  metres(*previous) + ", so " + p.written(*value) + " holds only from " + metres(after * kCell) +
@@ -257,7 +257,7 @@ void check_ranges(Linter& l, const std::vector<const LintRecord*>& ranges) {
     for (const auto& [a, b] : earlier) {
       if (*from < b && a < *to) {
         const std::int64_t lo = std::max(*from, a), hi = std::min(*to, b);
-        const TrainCell* c = l.cell(cell_at(lo));
+        const TrainCell* c = l.cell(cell_of_position(lo));
         l.warn(*r, kPosition, "overlapping-range",
                "this montagna range (" + stretch(*from, *to) + ") overlaps an earlier one (" + stretch(a, b) +
                    "): from " + metres(lo) + " to " + metres(hi) + " the cells take this range's type" +
@@ -275,7 +275,7 @@ void check_ranges(Linter& l, const std::vector<const LintRecord*>& ranges) {
 // metres lie in (plus one for objects placed after their position).
 void check_rounding(Linter& l, const LintRecord& r, int field, std::int64_t p, bool after, const char* what) {
   if (p % kCell == 0) return;
-  const std::int64_t compiled = after ? cell_after_at(p) : cell_at(p);
+  const std::int64_t compiled = after ? cell_after_at(p) : cell_of_position(p);
   const std::int64_t written = floor_cell(p) + (after ? 1 : 0);
   if (compiled == written) return;
   l.warn(r, field, "rounded-position",

@@ -19,7 +19,7 @@ namespace scenario::tool {
 namespace {
 
 // One record line of a rebuilt source, split into its fields.
-struct Riga {
+struct SourceLine {
   std::string text;
   std::string key;                  // the keyword, plus the position for a record placed on the route
   std::vector<std::string> fields;  // after the keyword, blanks trimmed
@@ -43,8 +43,8 @@ std::vector<std::string> split(const std::string& line) {
 }
 
 // The record lines of a rebuilt source: neither comments nor headers.
-std::vector<Riga> righe(const std::string& text, SourceId source) {
-  std::vector<Riga> out;
+std::vector<SourceLine> source_lines(const std::string& text, SourceId source) {
+  std::vector<SourceLine> out;
   std::size_t from = 0;
   while (from < text.size()) {
     std::size_t end = text.find("\r\n", from);
@@ -53,7 +53,7 @@ std::vector<Riga> righe(const std::string& text, SourceId source) {
     from = end + 2;
     if (line.empty() || line[0] == '-' || line[0] == '[') continue;
     std::vector<std::string> f = split(line);
-    Riga r{line, f.front(), {f.begin() + 1, f.end()}};
+    SourceLine r{line, f.front(), {f.begin() + 1, f.end()}};
     for (const RecordLayout& layout : record_layouts(source)) {
       if (!starts_record(layout, f.front(), true)) continue;
       if (layout.margin && !r.fields.empty()) r.key = std::string(layout.name) + " " + r.fields.front();
@@ -66,18 +66,18 @@ std::vector<Riga> righe(const std::string& text, SourceId source) {
 }
 
 // The same fields but the first (the position): a record that moved.
-bool spostato(const Riga& a, const Riga& b) {
+bool moved_only(const SourceLine& a, const SourceLine& b) {
   return a.fields.size() == b.fields.size() && a.fields.size() > 1 &&
          std::equal(a.fields.begin() + 1, a.fields.end(), b.fields.begin() + 1) &&
          a.text.substr(0, a.text.find(',')) == b.text.substr(0, b.text.find(','));
 }
 
-void confronta_sorgenti(const std::string& before, const std::string& after, SourceId source, std::vector<Change>& out) {
+void compare_sources(const std::string& before, const std::string& after, SourceId source, std::vector<Change>& out) {
   const std::string name = source == SourceId::Line ? "line" : "train";
-  std::multimap<std::string, Riga> old_by_key;
-  for (Riga& r : righe(before, source)) old_by_key.emplace(r.key, std::move(r));
-  std::vector<Riga> added;
-  for (Riga& r : righe(after, source)) {
+  std::multimap<std::string, SourceLine> old_by_key;
+  for (SourceLine& r : source_lines(before, source)) old_by_key.emplace(r.key, std::move(r));
+  std::vector<SourceLine> added;
+  for (SourceLine& r : source_lines(after, source)) {
     auto it = old_by_key.find(r.key);
     if (it == old_by_key.end()) {
       added.push_back(std::move(r));
@@ -86,10 +86,10 @@ void confronta_sorgenti(const std::string& before, const std::string& after, Sou
     if (it->second.fields != r.fields) out.push_back({"changed", name, it->second.text, r.text});
     old_by_key.erase(it);
   }
-  std::vector<Riga> removed;
+  std::vector<SourceLine> removed;
   for (auto& [key, r] : old_by_key) removed.push_back(std::move(r));
-  for (Riga& a : added) {
-    auto moved = std::find_if(removed.begin(), removed.end(), [&](const Riga& r) { return spostato(r, a); });
+  for (SourceLine& a : added) {
+    auto moved = std::find_if(removed.begin(), removed.end(), [&](const SourceLine& r) { return moved_only(r, a); });
     if (moved != removed.end()) {
       out.push_back({"moved", name, moved->text, a.text});
       removed.erase(moved);
@@ -97,7 +97,7 @@ void confronta_sorgenti(const std::string& before, const std::string& after, Sou
       out.push_back({"added", name, "", a.text});
     }
   }
-  for (const Riga& r : removed) out.push_back({"removed", name, r.text, ""});
+  for (const SourceLine& r : removed) out.push_back({"removed", name, r.text, ""});
 }
 
 // Runs of indices where `differs` holds, as "first to last".
@@ -116,7 +116,7 @@ void runs(std::int64_t count, const std::string& what, const std::string& file, 
   }
 }
 
-void confronta_file(const BinaryFiles& before, const BinaryFiles& after, std::vector<Change>& out) {
+void compare_files(const BinaryFiles& before, const BinaryFiles& after, std::vector<Change>& out) {
   try {
     const ScenarioRows a = decode_sim(before.sim, "old .sim").rows, b = decode_sim(after.sim, "new .sim").rows;
     runs(kScenarioRows, "rows", "sim", [&](std::int64_t r) { return a[static_cast<std::size_t>(r)] != b[static_cast<std::size_t>(r)]; }, out);
@@ -154,7 +154,7 @@ void confronta_file(const BinaryFiles& before, const BinaryFiles& after, std::ve
   }
 }
 
-std::string testo_di(const Change& c) {
+std::string change_text(const Change& c) {
   if (c.what == "cells" || c.what == "rows" || c.what == "points") {
     const std::string unit = c.what == "cells" ? "cell" : c.what == "rows" ? "row" : "plan point";
     return c.source + ": " + (c.old_text == c.new_text ? unit + " " + c.old_text : c.what + " " + c.old_text + " to " + c.new_text) +
@@ -168,21 +168,21 @@ std::string testo_di(const Change& c) {
 
 }  // namespace
 
-std::vector<Change> differenze_tra(const BinaryFiles& before, const BinaryFiles& after) {
+std::vector<Change> changes_between(const BinaryFiles& before, const BinaryFiles& after) {
   std::vector<Change> out;
   if (before.sim == after.sim && before.dat == after.dat && before.linea == after.linea) return out;
   const DecompileOutcome a = decompile_files(before);
   const DecompileOutcome b = decompile_files(after);
   if (a.pair && b.pair) {
-    confronta_sorgenti(a.pair->line, b.pair->line, SourceId::Line, out);
-    confronta_sorgenti(a.pair->train, b.pair->train, SourceId::Train, out);
+    compare_sources(a.pair->line, b.pair->line, SourceId::Line, out);
+    compare_sources(a.pair->train, b.pair->train, SourceId::Train, out);
     if (a.pair->names.RouteName != b.pair->names.RouteName || a.pair->names.TrainCode != b.pair->names.TrainCode) {
       out.push_back({"changed", "names", a.pair->names.RouteName + " " + a.pair->names.TrainCode,
                      b.pair->names.RouteName + " " + b.pair->names.TrainCode});
     }
     if (!out.empty()) return out;
   }
-  confronta_file(before, after, out);
+  compare_files(before, after, out);
   return out;
 }
 
@@ -195,7 +195,7 @@ std::string sarif_of(const std::vector<Change>& changes) {
     Message m;
     m.severity = Severity::Note;
     m.name = c.what;
-    m.text = shown_utf8(testo_di(c));
+    m.text = shown_utf8(change_text(c));
     ms.push_back(std::move(m));
   }
   return render_sarif(ms, SourceTexts{}, RenderOptions{.max_per_name = 0});
@@ -215,13 +215,13 @@ std::string json_of(const std::vector<Change>& changes) {
 int run_diff(const DiffOptions& options, std::ostream& out) {
   const FileSet before = read_file_set(options.before, options.route, options.train);
   const FileSet after = read_file_set(options.after, options.route, options.train);
-  const std::vector<Change> changes = differenze_tra(before.bytes, after.bytes);
+  const std::vector<Change> changes = changes_between(before.bytes, after.bytes);
   switch (options.format) {
     case DiagnosticsFormat::Json: out << json_of(changes); break;
     case DiagnosticsFormat::Sarif: out << sarif_of(changes); break;
     case DiagnosticsFormat::Text:
       if (changes.empty()) out << "equal: the two sets of files are the same, byte for byte\n";
-      for (const Change& c : changes) out << shown_utf8(testo_di(c)) << "\n";
+      for (const Change& c : changes) out << shown_utf8(change_text(c)) << "\n";
       break;
   }
   return changes.empty() ? kExitClean : kExitProblems;

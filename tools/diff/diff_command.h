@@ -32,7 +32,7 @@ struct Change {
 };
 
 // The changes from `before` to `after`; none when the files are the same.
-std::vector<Change> differenze_tra(const BinaryFiles& before, const BinaryFiles& after);
+std::vector<Change> changes_between(const BinaryFiles& before, const BinaryFiles& after);
 
 // Writes the changes on `out` as text, as one JSON object ({"equal": ...,
 // "changes": [{"change", "in", "old", "new"}, ...]}) or as a SARIF log with

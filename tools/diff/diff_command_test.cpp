@@ -59,7 +59,7 @@ class DiffRecords : public ::testing::TestWithParam<DiffCase> {};
 
 TEST_P(DiffRecords, NamesEachChangeInSourceTerms) {
   const DiffCase& c = GetParam();
-  const std::vector<Change> got = differenze_tra(compiled(line_text(), train_text()), compiled(c.line, c.train));
+  const std::vector<Change> got = changes_between(compiled(line_text(), train_text()), compiled(c.line, c.train));
   ASSERT_EQ(got.size(), c.expected.size());
   for (std::size_t i = 0; i < got.size(); ++i) {
     const std::string& e = c.expected[i];
@@ -77,7 +77,7 @@ TEST(Diff, CellsInRunsWhenAFileCannotBeRebuilt) {
   const BinaryFiles before = compiled(line_text(), train_text());
   BinaryFiles after = before;
   for (std::size_t c = 600; c <= 602; ++c) after.dat[15 * c] = 9;  // no kind the compiler writes
-  const std::vector<Change> got = differenze_tra(before, after);
+  const std::vector<Change> got = changes_between(before, after);
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].what, "cells");
   EXPECT_EQ(got[0].old_text, "600");

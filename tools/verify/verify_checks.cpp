@@ -186,7 +186,7 @@ bool is_cell_kind(std::uint8_t k) {
   return k <= kind::kSpeedBoard || (k >= kind::kStop && k <= kind::kSign);
 }
 
-TrainCell cell_at(std::string_view bytes, std::size_t c) { return decode_cell(bytes.data() + kCellBytes * c); }
+TrainCell cell_in_file(std::string_view bytes, std::size_t c) { return decode_cell(bytes.data() + kCellBytes * c); }
 
 std::array<FieldValue, kCellFields> cell_fields(const TrainCell& c) {
   std::array<FieldValue, kCellFields> out{};
@@ -390,7 +390,7 @@ DatFacts verify_dat(std::string_view bytes, std::string_view file_name) {
                                                         " cells; cell 1 carries the stamps, so there are at least 2"});
     return f;
   }
-  for (std::size_t i = 0; i < bytes.size() / kCellBytes; ++i) f.cells.push_back(cell_at(bytes, i));
+  for (std::size_t i = 0; i < bytes.size() / kCellBytes; ++i) f.cells.push_back(cell_in_file(bytes, i));
   for (std::size_t i = 0; i < f.cells.size(); ++i) check_cell(f.cells[i], i, f.mismatches);
   const TrainCell& stamp = f.cells[1];
   if (stamp.Word1 != kCellMark) {
