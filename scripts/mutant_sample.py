@@ -1,19 +1,20 @@
 #!/usr/bin/env python3
 # A mutation sample: apply one listed change at a time, rebuild and run the covering test binaries, restore the file.
 #
-# Usage: scripts/mutant_sample.py LIST.jsonl [ID ...]   (run from the checkout, with ./build configured)
+# Usage: scripts/mutant_sample.py [--build DIR] LIST.jsonl [ID ...]   (run from the checkout; DIR, a configured
+# CMake build folder, defaults to ./build)
 # LIST.jsonl holds one mutant a line, {"id", "file", "before", "after", "targets": [test binary targets]};
 # lines starting with '#' are comments. "before" must occur exactly once in "file". Each target is built
 # (nice, -j2) and run at once; the first that fails kills the mutant. The file is restored after every
 # mutant, whatever happens.
+import argparse
 import json
 import pathlib
 import subprocess
-import sys
 import time
 
 ROOT = pathlib.Path.cwd()
-BUILD = ROOT / 'build'
+BUILD = ROOT / 'build'  # set from --build in main()
 
 
 def run(cmd):
@@ -33,7 +34,7 @@ def try_mutant(m):
     path.write_text(original.replace(m['before'], m['after'], 1))
     try:
         for target in m['targets']:
-            if run(f'nice -n 15 cmake --build build -j2 --target {target}').returncode != 0:
+            if run(f'nice -n 15 cmake --build "{BUILD}" -j2 --target {target}').returncode != 0:
                 return 'build-broken', target
             exe = binary(target)
             r = run(f'nice -n 15 {exe} --gtest_fail_fast --gtest_brief=1')
@@ -46,9 +47,16 @@ def try_mutant(m):
 
 
 def main():
-    lines = pathlib.Path(sys.argv[1]).read_text().splitlines()
+    global BUILD
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--build', default='build')
+    parser.add_argument('list')
+    parser.add_argument('ids', nargs='*')
+    args = parser.parse_args()
+    BUILD = (ROOT / args.build).resolve()
+    lines = pathlib.Path(args.list).read_text().splitlines()
     mutants = [json.loads(l) for l in lines if l.strip() and not l.startswith('#')]
-    only = set(sys.argv[2:])
+    only = set(args.ids)
     killed = total = 0
     for m in mutants:
         if only and m['id'] not in only:

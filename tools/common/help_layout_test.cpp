@@ -41,6 +41,18 @@ TEST_P(HelpLayout, OptionsLineUp) {
   EXPECT_GE(seen, 2) << r.out;
 }
 
+// The usage line comes first and alone, a blank line under it, then the
+// paragraph that says what the command does.
+TEST_P(HelpLayout, UsageLineThenABlankLine) {
+  const RunResult r = run_tool({"help", GetParam()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = lines_of(r.out);
+  ASSERT_GE(lines.size(), 3u) << r.out;
+  EXPECT_EQ(lines[0].rfind("usage: scenario_tool " + std::string(GetParam()) + " ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1], "") << r.out;
+  EXPECT_NE(lines[2], "") << r.out;
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryCommand, HelpLayout,
                          ::testing::Values("init", "check", "compile", "verify", "dump", "plot", "decompile", "diff"),
                          [](const auto& info) { return std::string(info.param); });

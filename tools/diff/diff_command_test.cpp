@@ -73,16 +73,46 @@ TEST_P(DiffRecords, NamesEachChangeInSourceTerms) {
 INSTANTIATE_TEST_SUITE_P(Cases, DiffRecords, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Diff, CellsInRunsWhenAFileCannotBeRebuilt) {
+// Cells first to last (from the end when negative) given a kind the compiler never writes.
+struct CellRun {
+  const char* name;
+  std::int64_t first;
+  std::int64_t last;
+  std::string shown;  // the change as diff prints it
+};
+
+std::ostream& operator<<(std::ostream& os, const CellRun& c) { return os << c.name; }
+
+class DiffCells : public ::testing::TestWithParam<CellRun> {};
+
+TEST_P(DiffCells, InRunsWhenAFileCannotBeRebuilt) {
+  const CellRun& c = GetParam();
   const BinaryFiles before = compiled(line_text(), train_text());
   BinaryFiles after = before;
-  for (std::size_t c = 600; c <= 602; ++c) after.dat[15 * c] = 9;  // no kind the compiler writes
+  const auto cells = static_cast<std::int64_t>(before.dat.size() / 15);
+  const std::int64_t first = c.first < 0 ? cells + c.first : c.first, last = c.last < 0 ? cells + c.last : c.last;
+  for (std::int64_t i = first; i <= last; ++i) after.dat[static_cast<std::size_t>(15 * i)] = 9;
   const std::vector<Change> got = changes_between(before, after);
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].what, "cells");
-  EXPECT_EQ(got[0].old_text, "600");
-  EXPECT_EQ(got[0].new_text, "602");
+  EXPECT_EQ(got[0].old_text, std::to_string(first));
+  EXPECT_EQ(got[0].new_text, std::to_string(last));
+
+  TempDir a, b;
+  write_all(before, a.path(), builtin_names());
+  write_all(after, b.path(), builtin_names());
+  const RunResult r = run_tool({"diff", a.path().string(), b.path().string()});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.out, c.shown);
 }
+
+// The built-in route has 2061 cells, 0 to 2060.
+INSTANTIATE_TEST_SUITE_P(Runs, DiffCells,
+                         ::testing::Values(CellRun{"inside_the_route", 600, 602, "dat: cells 600 to 602 differ\n"},
+                                           CellRun{"from_the_first_cell", 0, 1, "dat: cells 0 to 1 differ\n"},
+                                           CellRun{"the_first_cell_alone", 0, 0, "dat: cell 0 differs\n"},
+                                           CellRun{"the_last_cell", -1, -1, "dat: cell 2060 differs\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Diff, ExitStatusAndJson) {
   TempDir a, b;
@@ -128,6 +158,49 @@ TEST(Diff, ACutPlanIsNamedByItsSide) {
         << side;
   }
 }
+
+// A .sim or .dat cut short on one side: the first change names the file by
+// its side, old or new, in the text and in the JSON report.
+struct CutFile {
+  const char* name;
+  const char* in;    // the file's short name in the report
+  const char* file;
+  const char* side;  // "old" or "new"
+  std::string message;  // after "<side> "
+};
+
+std::ostream& operator<<(std::ostream& os, const CutFile& c) { return os << c.name; }
+
+class DiffCutFile : public ::testing::TestWithParam<CutFile> {};
+
+TEST_P(DiffCutFile, IsNamedByItsSide) {
+  const CutFile& c = GetParam();
+  const BinaryFiles files = compiled(line_text(), train_text());
+  TempDir a, b;
+  write_all(files, a.path(), builtin_names());
+  write_all(files, b.path(), builtin_names());
+  const std::filesystem::path cut = (std::string(c.side) == "old" ? a : b).path() / c.file;
+  spit(cut, testing::slurp(cut).substr(0, 100));
+
+  const std::string shown = std::string(c.side) + " " + c.message;
+  const RunResult text = run_tool({"diff", a.path().string(), b.path().string()});
+  EXPECT_EQ(text.status, 1) << text.err;
+  EXPECT_EQ(testing::first_line(text.out), std::string(c.in) + ": " + shown) << text.out;
+  const RunResult json = run_tool({"diff", "--diagnostics=json", a.path().string(), b.path().string()});
+  const std::string first_change = "{\"equal\":false,\"changes\":[{\"change\":\"bytes\",\"in\":\"" +
+                                   std::string(c.in) + "\",\"old\":\"" + shown + "\",\"new\":\"\"}";
+  EXPECT_EQ(json.out.rfind(first_change, 0), 0u) << json.out;
+}
+
+const std::string kCutSim = ".sim: truncated at byte offset 95: row 2 Name needs 10 bytes, but only 5 are left";
+const std::string kCutDat = ".dat: truncated at byte offset 90: cell 6 needs 15 bytes, but only 10 are left";
+
+INSTANTIATE_TEST_SUITE_P(Files, DiffCutFile,
+                         ::testing::Values(CutFile{"sim_old", "sim", "Castrovelde_Ardis_R31708.sim", "old", kCutSim},
+                                           CutFile{"sim_new", "sim", "Castrovelde_Ardis_R31708.sim", "new", kCutSim},
+                                           CutFile{"dat_old", "dat", "Castrovelde_Ardis_R31708.dat", "old", kCutDat},
+                                           CutFile{"dat_new", "dat", "Castrovelde_Ardis_R31708.dat", "new", kCutDat}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace scenario::tool

@@ -331,6 +331,8 @@ TEST_F(ServerTest, HoverOnAFieldGivesItsMeaningValueAndWhatItWrote) {
   };
   // The first signal, at 10700 m: the compiler places it in cell 215 (10750 m), its approach marks before it.
   const Json signal = hover(34, 12);
+  // Markdown: the editor renders its lists and emphasis rather than showing the marks.
+  EXPECT_EQ(signal["result"]["contents"]["kind"], "markdown");
   const std::string text = signal["result"]["contents"]["value"];
   EXPECT_NE(text.find("the signal's position"), std::string::npos) << text;
   EXPECT_NE(text.find("Read as: 10700"), std::string::npos) << text;

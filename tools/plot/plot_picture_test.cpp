@@ -468,6 +468,19 @@ TEST(PlotStretch, FromToDrawsThatStretchOnly) {
   EXPECT_EQ(groups_titled(d, "slow order from 40 km").size(), 1u);
 }
 
+// A stretch after some tunnels: the tunnels inside it are still shown, on
+// the plan and across the profiles.
+TEST(PlotStretch, TunnelsInsideAStretchAfterOthersAreDrawn) {
+  TempDir dir;
+  write_builtin_sources(dir.path());
+  const Drawn d = drawn(dir.path(), {"--from", "50", "--to", "70"});
+  EXPECT_EQ(groups_titled(d, "tunnel from 58.15 km to 66.25 km").size(), 2u) << "plan and profiles";
+  for (const auto& [title, group] : groups_titled(d, "tunnel from ")) {
+    const double from = std::stod(title.substr(12)), to = std::stod(title.substr(title.find(" to ") + 4));
+    EXPECT_TRUE(to >= 50 && from <= 70) << title;
+  }
+}
+
 TEST(PlotStretch, UnusableStretchesAreRefused) {
   TempDir dir;
   write_builtin_sources(dir.path());
@@ -508,6 +521,31 @@ TEST(PlotElevation, HeightsAreTheGradientsTimesTheirLengths) {
     if (metres && text[0] == '+') heights.push_back(text);
   }
   EXPECT_EQ(heights, (std::vector<std::string>{"+10 m", "+20 m", "+30 m", "+40 m"}));
+}
+
+// A route whose length is no whole number of cells ends inside its last
+// cell: the gradient line, the speed line and the elevation all run to the
+// route's end, where the page's right-hand axis stands.
+TEST(PlotProfiles, EveryProfileRunsToTheRoutesEnd) {
+  TempDir tmp;
+  copy_dir(fixture("ok"), tmp.path());
+  const fs::path line = tmp.path() / "Prova_linea.txt";
+  spit(line, replaced(slurp(line), "lunghezza percorso,    20000", "lunghezza percorso,    20020"));
+  ASSERT_EQ(run_tool({"compile", tmp.path().string()}).status, 0);
+  const Drawn page = drawn(tmp.path());
+  double gradient_end = 0, speed_end = 0, elevation_end = 0;
+  for (const Element& e : page.elements) {
+    if (e.tag == "polyline" && e.attributes.count("stroke")) {
+      if (e.at("stroke") == kGradientColour) gradient_end = points_of(e).back().first;
+      if (e.at("stroke") == kSpeedColour) speed_end = points_of(e).back().first;
+    }
+    if (e.tag == "polygon" && e.attributes.count("fill") && e.at("fill") == kElevationColour) {
+      for (const auto& [x, y] : points_of(e)) elevation_end = std::max(elevation_end, x);
+    }
+  }
+  ASSERT_GT(speed_end, 0);
+  EXPECT_EQ(gradient_end, speed_end);
+  EXPECT_EQ(elevation_end, speed_end);
 }
 
 }  // namespace

@@ -62,6 +62,28 @@ TEST(Decompile, PairWithoutPlanRoundTrips) {
   EXPECT_EQ(out.pair->line.find("curva"), std::string::npos);
 }
 
+// The sources name their speed reductions along the route, whatever order
+// they are found in: one of 60 km/h is certain from its cell, one of 180 km/h
+// looks like a speed mark and is found only when the compile leaves it out.
+TEST(Decompile, SpeedReductionsAreWrittenAlongTheRoute) {
+  const std::string train =
+      testing::replaced(render_lines(righe_treno()), "[codici]\r\n",
+                        "abbattimento,  20000,  60\r\nabbattimento,  30000,  180\r\n[codici]\r\n");
+  const BinaryFiles files = compiled(render_lines(righe_linea()), train);
+  const DecompileOutcome out = decompila(files);
+  ASSERT_TRUE(out.pair) << joined(out.reasons);
+  const std::string& text = out.pair->train;
+  const std::size_t from = text.find("[abbattimenti]\r\n"), to = text.find("[codici]\r\n");
+  ASSERT_NE(from, std::string::npos) << text;
+  EXPECT_EQ(text.substr(from, to - from),
+            "[abbattimenti]\r\n"
+            "- speed reductions: the kind 12 and 13 cells that are not the compiler's own speed marks\r\n"
+            "abbattimento,  20000,  60\r\n"
+            "abbattimento,  30000,  180\r\n");
+  const BinaryFiles again = compiled(render_lines(righe_linea()), text);
+  EXPECT_EQ(again.dat, files.dat);
+}
+
 TEST(Decompile, GeneratorFilesRebuildIntoTheFolder) {
   TempDir dir;
   const RunResult r = run_tool({"decompile", "-o", dir.path().string(), generator_output().string()});
