@@ -70,7 +70,7 @@ TEST(Decompile, SpeedReductionsAreWrittenAlongTheRoute) {
       testing::replaced(render_lines(righe_treno()), "[codici]\r\n",
                         "abbattimento,  20000,  60\r\nabbattimento,  30000,  180\r\n[codici]\r\n");
   const BinaryFiles files = compiled(render_lines(righe_linea()), train);
-  const DecompileOutcome out = decompila(files);
+  const DecompileOutcome out = decompile_files(files);
   ASSERT_TRUE(out.pair) << joined(out.reasons);
   const std::string& text = out.pair->train;
   const std::size_t from = text.find("[abbattimenti]\r\n"), to = text.find("[codici]\r\n");
