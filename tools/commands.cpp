@@ -13,8 +13,8 @@
 
 namespace scenario::tool {
 
-const std::vector<CommandSpec>& tool_commands() {
-  static const std::vector<CommandSpec> commands = {
+const std::vector<CommandDef>& tool_commands() {
+  static const std::vector<CommandDef> commands = {
       init_command(), check_command(),     compile_command(), verify_command(), dump_command(),
       plot_command(), decompile_command(), diff_command(),    format_command(), help_command(),   lsp_command(),
   };

@@ -8,6 +8,6 @@
 namespace scenario::tool {
 
 // Every command, in the order the general help lists them.
-const std::vector<CommandSpec>& tool_commands();
+const std::vector<CommandDef>& tool_commands();
 
 }  // namespace scenario::tool

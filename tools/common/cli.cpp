@@ -147,17 +147,17 @@ void take_report_options(const std::vector<std::string>& args, Request& request)
   }
 }
 
-const CommandSpec* find_command(const std::vector<CommandSpec>& commands, std::string_view word) {
-  for (const CommandSpec& c : commands) {
+const CommandDef* find_command(const std::vector<CommandDef>& commands, std::string_view word) {
+  for (const CommandDef& c : commands) {
     if (c.word == word) return &c;
   }
   return nullptr;
 }
 
 // The words an unknown command is compared with for a did-you-mean hint.
-std::vector<std::string> command_words(const std::vector<CommandSpec>& commands) {
+std::vector<std::string> command_words(const std::vector<CommandDef>& commands) {
   std::vector<std::string> words;
-  for (const CommandSpec& c : commands) {
+  for (const CommandDef& c : commands) {
     if (c.hinted) words.emplace_back(c.word);
   }
   words.push_back("--help");
@@ -166,14 +166,14 @@ std::vector<std::string> command_words(const std::vector<CommandSpec>& commands)
 }
 
 // `help` with its arguments: the tool's help, a command's, or the warnings'.
-void help_for(const std::vector<CommandSpec>& commands, const std::vector<std::string>& args, Request& request) {
+void help_for(const std::vector<CommandDef>& commands, const std::vector<std::string>& args, Request& request) {
   if (args.size() == 1) {
     request.shown = general_help(commands);
   } else if (args.size() > 2) {
     request.error = "'help' takes at most one command, got " + std::to_string(args.size() - 1);
   } else if (args[1] == "warnings") {
     request.shown = warnings_help();
-  } else if (const CommandSpec* c = find_command(commands, args[1])) {
+  } else if (const CommandDef* c = find_command(commands, args[1])) {
     request.shown = command_help(*c);
   } else {
     request.error = "unknown command '" + args[1] + "'";
@@ -273,7 +273,7 @@ std::optional<double> kilometres(std::string_view text) {
   return km;
 }
 
-CommandSpec help_command() {
+CommandDef help_command() {
   return {
       .word = "help",
       .summary = "show the help of a command, or the warnings (help warnings)",
@@ -285,7 +285,7 @@ CommandSpec help_command() {
   };
 }
 
-Request read_command_line(const std::vector<CommandSpec>& commands, const std::vector<std::string>& args) {
+Request read_command_line(const std::vector<CommandDef>& commands, const std::vector<std::string>& args) {
   Request request;
   take_report_options(args, request);
   if (!request.error.empty()) return request;
@@ -306,7 +306,7 @@ Request read_command_line(const std::vector<CommandSpec>& commands, const std::v
     help_for(commands, args, request);
     return request;
   }
-  const CommandSpec* command = find_command(commands, first);
+  const CommandDef* command = find_command(commands, first);
   if (command == nullptr || command->run == nullptr) {
     const char* what = first.size() > 1 && first[0] == '-' ? "option" : "command";
     request.error = std::string("unknown ") + what + " '" + first + "'";
@@ -363,7 +363,7 @@ std::string version_text() {
          kSvgVersion + "\n";
 }
 
-std::string general_help(const std::vector<CommandSpec>& commands) {
+std::string general_help(const std::vector<CommandDef>& commands) {
   std::string out =
       "usage: scenario_tool <command> [options] ARG\n"
       "       scenario_tool help COMMAND | --help | --version\n"
@@ -371,7 +371,7 @@ std::string general_help(const std::vector<CommandSpec>& commands) {
       "Tools for scenario authors, built on the generator's own compiler.\n"
       "\n"
       "Commands:\n";
-  for (const CommandSpec& c : commands) out += padded("  " + std::string(c.word), kCommandColumn) + std::string(c.summary) + "\n";
+  for (const CommandDef& c : commands) out += padded("  " + std::string(c.word), kCommandColumn) + std::string(c.summary) + "\n";
   return out +
          "\n"
          "Every command works on the current folder when given none. Run\n"
@@ -379,7 +379,7 @@ std::string general_help(const std::vector<CommandSpec>& commands) {
          kExitStatusHelp;
 }
 
-std::string command_help(const CommandSpec& command) {
+std::string command_help(const CommandDef& command) {
   std::string out(command.about);
   if (!command.options.empty()) out += options_help(command.options);
   return out + std::string(command.exit_status);

@@ -97,7 +97,7 @@ struct Console {
 
 // One command as the tool knows it: the word that names it, its help and
 // its options, and the function that reads its options and runs it.
-struct CommandSpec {
+struct CommandDef {
   std::string_view word;
   std::string_view summary;  // its line in the general help
   std::string_view about;    // the usage line, a blank line and what it does
@@ -113,21 +113,21 @@ struct CommandSpec {
 };
 
 // `help`: the tool's help, a command's or the warnings'.
-CommandSpec help_command();
+CommandDef help_command();
 
 // What a command line asks for, read against the tool's commands.
 struct Request {
-  const CommandSpec* command = nullptr;  // the command to run; none when `shown` answers the line
+  const CommandDef* command = nullptr;  // the command to run; none when `shown` answers the line
   std::string shown;                     // the help or version text asked for
   ParsedArgs args;                       // the report options are read even from an unusable line
   std::string error;                     // not empty: the line is unusable, and why (with a hint)
 };
 
 // `args` excludes the program name.
-Request read_command_line(const std::vector<CommandSpec>& commands, const std::vector<std::string>& args);
+Request read_command_line(const std::vector<CommandDef>& commands, const std::vector<std::string>& args);
 
-std::string general_help(const std::vector<CommandSpec>& commands);
-std::string command_help(const CommandSpec& command);
+std::string general_help(const std::vector<CommandDef>& commands);
+std::string command_help(const CommandDef& command);
 std::string version_text();
 std::string warnings_help();
 

@@ -146,7 +146,7 @@ TEST(CommandLine, ACommandIsItsEntryInTheList) {
     console.out << (args.has("loud") ? "HELLO " : "hello ") << name << "\n";
     return kExitClean;
   };
-  const std::vector<CommandSpec> commands = {
+  const std::vector<CommandDef> commands = {
       {.word = "greet",
        .summary = "say hello",
        .about = "usage: scenario_tool greet [options] NAME\n",

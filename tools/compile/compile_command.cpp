@@ -173,7 +173,7 @@ int run_compile_line(const ParsedArgs& args, const Console& console, bool check_
 
 }  // namespace
 
-CommandSpec check_command() {
+CommandDef check_command() {
   return {
       .word = "check",
       .summary = "compile <route>_linea.txt and <route>_<train>-.txt, report, write nothing",
@@ -194,7 +194,7 @@ CommandSpec check_command() {
   };
 }
 
-CommandSpec compile_command() {
+CommandDef compile_command() {
   return {
       .word = "compile",
       .summary = "compile the two sources with clear diagnostics and write the three files",

@@ -39,7 +39,7 @@ CompileCommandOptions compile_options_of(const ParsedArgs& args, bool check_only
 // or a file cannot be written.
 int run_compile(const CompileCommandOptions& options, std::ostream& out, std::ostream& err);
 
-CommandSpec check_command();
-CommandSpec compile_command();
+CommandDef check_command();
+CommandDef compile_command();
 
 }  // namespace scenario::tool

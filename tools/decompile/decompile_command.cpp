@@ -78,7 +78,7 @@ DecompileOptions decompile_options_of(const ParsedArgs& args, std::string& error
   return o;
 }
 
-CommandSpec decompile_command() {
+CommandDef decompile_command() {
   return {
       .word = "decompile",
       .summary = "rebuild the two sources from the binary files, only when they compile back",

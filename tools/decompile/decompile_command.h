@@ -34,6 +34,6 @@ inline constexpr const char* kRefusalCode = "decompile";
 // for a file that cannot be found, read or written.
 int run_decompile(const DecompileOptions& options, std::ostream& out, std::ostream& err);
 
-CommandSpec decompile_command();
+CommandDef decompile_command();
 
 }  // namespace scenario::tool

@@ -246,7 +246,7 @@ DiffOptions diff_options_of(const ParsedArgs& args, std::string& error) {
   return o;
 }
 
-CommandSpec diff_command() {
+CommandDef diff_command() {
   return {
       .word = "diff",
       .summary = "what changed between two sets of binary files, in source terms",

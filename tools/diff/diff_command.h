@@ -40,6 +40,6 @@ std::vector<Change> changes_between(const BinaryFiles& before, const BinaryFiles
 // cannot be read is thrown as Failure (exit 2).
 int run_diff(const DiffOptions& options, std::ostream& out);
 
-CommandSpec diff_command();
+CommandDef diff_command();
 
 }  // namespace scenario::tool

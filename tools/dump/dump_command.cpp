@@ -314,7 +314,7 @@ DumpOptions dump_options_of(const ParsedArgs& args, std::string& error) {
   return o;
 }
 
-CommandSpec dump_command() {
+CommandDef dump_command() {
   return {
       .word = "dump",
       .summary = "decode a .sim, a train .dat or a linea.dat file",

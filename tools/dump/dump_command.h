@@ -32,6 +32,6 @@ void run_dump(const DumpOptions& options, std::ostream& out);
 void dump_bytes(FileKind kind, std::string_view bytes, const std::string& name, const DumpOptions& options,
                 std::ostream& out);
 
-CommandSpec dump_command();
+CommandDef dump_command();
 
 }  // namespace scenario::tool

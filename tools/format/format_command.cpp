@@ -89,7 +89,7 @@ int run_format(const FormatOptions& options, std::ostream& out, std::ostream& er
   return refusals.empty() && !would_change ? kExitClean : kExitProblems;
 }
 
-CommandSpec format_command() {
+CommandDef format_command() {
   return {
       .word = "format",
       .summary = "align the numbers of the two sources in columns, changing no compiled byte",

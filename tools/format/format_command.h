@@ -29,6 +29,6 @@ FormatOptions format_options_of(const ParsedArgs& args, std::string& error);
 // or written.
 int run_format(const FormatOptions& options, std::ostream& out, std::ostream& err);
 
-CommandSpec format_command();
+CommandDef format_command();
 
 }  // namespace scenario::tool

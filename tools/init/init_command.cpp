@@ -46,7 +46,7 @@ InitOptions init_options_of(const ParsedArgs& args, std::string& error) {
   return o;
 }
 
-CommandSpec init_command() {
+CommandDef init_command() {
   return {
       .word = "init",
       .summary = "write a starting pair of sources: the built-in route and train",

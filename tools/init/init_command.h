@@ -25,6 +25,6 @@ InitOptions init_options_of(const ParsedArgs& args, std::string& error);
 // Returns the exit status.
 int run_init(const InitOptions& options, std::ostream& out, std::ostream& err);
 
-CommandSpec init_command();
+CommandDef init_command();
 
 }  // namespace scenario::tool

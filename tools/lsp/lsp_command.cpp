@@ -35,7 +35,7 @@ int run_lsp(std::istream& in, std::ostream& out) {
   return server.exit_status();
 }
 
-CommandSpec lsp_command() {
+CommandDef lsp_command() {
   return {
       .word = "lsp",
       .summary = "serve an editor: diagnostics as you type, hover, completion, outline",

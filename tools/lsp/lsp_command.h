@@ -12,6 +12,6 @@ namespace scenario::tool {
 // Returns 0 after shutdown and exit, 1 otherwise.
 int run_lsp(std::istream& in, std::ostream& out);
 
-CommandSpec lsp_command();
+CommandDef lsp_command();
 
 }  // namespace scenario::tool

@@ -157,7 +157,7 @@ PlotOptions plot_options_of(const ParsedArgs& args, std::string& error) {
   return o;
 }
 
-CommandSpec plot_command() {
+CommandDef plot_command() {
   return {
       .word = "plot",
       .summary = "draw the track plan and the gradient and speed profiles as SVG",

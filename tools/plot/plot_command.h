@@ -35,6 +35,6 @@ std::string render_plot(const PlotData& d, const Stretch& s);
 // written.
 int run_plot(const PlotOptions& options, std::ostream& out, std::ostream& err);
 
-CommandSpec plot_command();
+CommandDef plot_command();
 
 }  // namespace scenario::tool

@@ -123,7 +123,7 @@ VerifyOptions verify_options_of(const ParsedArgs& args) {
   return o;
 }
 
-CommandSpec verify_command() {
+CommandDef verify_command() {
   return {
       .word = "verify",
       .summary = "check the sizes, structure and check codes of .sim, .dat and linea.dat files",

@@ -27,6 +27,6 @@ VerifyOptions verify_options_of(const ParsedArgs& args);
 // file cannot be read or the folder does not say which scenario to verify.
 int run_verify(const VerifyOptions& options, std::ostream& out, std::ostream& err);
 
-CommandSpec verify_command();
+CommandDef verify_command();
 
 }  // namespace scenario::tool
