@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks that the authors' tool keeps its floors: a command folder includes
 # only the shared floors (common, analysis, sources), never another command;
-# a floor includes only the floors under it. Only the files at the top of
-# tools/ (the dispatch and the tests' helpers) see every command. Lists each
+# a floor includes only the floors under it. The files at the top of tools/
+# (the dispatch and the tests' helpers) see the floors only: the list of
+# commands is written by the build from the command folders. Lists each
 # offending line and exits 1; exits 0 when none.
 #   scripts/check_tool_layers.sh [ROOT]      ROOT defaults to the repository
 set -euo pipefail
@@ -27,9 +28,16 @@ allowed_for() {
 }
 
 status=0
-for dir in "$tools"/*/; do
+# The folders, then the files at the top of tools/, which stand on the floors alone.
+for dir in "$tools"/*/ "$tools"; do
   folder="$(basename "$dir")"
-  allowed=" $(allowed_for "$folder") "
+  if [ "$dir" = "$tools" ]; then
+    allowed=" ${floors[*]} "
+    depth=(-maxdepth 1)
+  else
+    allowed=" $(allowed_for "$folder") "
+    depth=()
+  fi
   # Quoted includes whose first path part names a folder of tools/.
   while IFS= read -r hit; do
     [ -n "$hit" ] || continue
@@ -39,7 +47,8 @@ for dir in "$tools"/*/; do
       echo "$hit"
       status=1
     fi
-  done < <(grep -rnIE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"/]+/' "$dir" || true)
+  done < <(find "$dir" "${depth[@]}" -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.cpp.in' \) -print0 |
+           xargs -0 -r grep -nIHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"/]+/' || true)
 done
 if [ "$status" -ne 0 ]; then
   echo "check_tool_layers: a tools/ folder includes a command folder or a floor above it;" \

@@ -1,4 +1,4 @@
-// The one list of scenario_tool's commands.
+// The list of scenario_tool's commands, which the build writes from the command folders.
 #pragma once
 
 #include <vector>

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "commands.h"
 #include "content/text_writer.h"
 #include "content/writers.h"
 #include "temp_dir.h"
@@ -104,5 +107,14 @@ inline const fs::path& generator_output() {
 }
 
 inline fs::path fixture(const std::string& name) { return fs::path(TOOL_FIXTURES) / name; }
+
+// The arguments as tool_main reads them, for the command named first; the
+// test fails when the line is unusable or names another command.
+inline ParsedArgs args_of(const std::vector<std::string>& line) {
+  const Request r = read_command_line(tool_commands(), line);
+  EXPECT_EQ(r.error, "");
+  EXPECT_TRUE(r.command != nullptr && r.command->word == line.at(0)) << line.at(0);
+  return r.args;
+}
 
 }  // namespace scenario::tool::testing

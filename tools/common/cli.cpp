@@ -1,6 +1,7 @@
 // Parsing of scenario_tool's command line against the commands' option tables, and the help texts built from them.
 #include "common/cli.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/text_match.h"
@@ -273,9 +274,17 @@ std::optional<double> kilometres(std::string_view text) {
   return km;
 }
 
+std::vector<CommandDef> in_listed_order(const std::vector<std::vector<CommandDef>>& folders) {
+  std::vector<CommandDef> all;
+  for (const std::vector<CommandDef>& commands : folders) all.insert(all.end(), commands.begin(), commands.end());
+  std::stable_sort(all.begin(), all.end(), [](const CommandDef& a, const CommandDef& b) { return a.listed < b.listed; });
+  return all;
+}
+
 CommandDef help_command() {
   return {
       .word = "help",
+      .listed = 100,
       .summary = "show the help of a command, or the warnings (help warnings)",
       .about = "usage: scenario_tool help [COMMAND | warnings]\n"
                "\n"

@@ -99,6 +99,7 @@ struct Console {
 // its options, and the function that reads its options and runs it.
 struct CommandDef {
   std::string_view word;
+  int listed = 0;            // its place in the general help and the hints: smallest first
   std::string_view summary;  // its line in the general help
   std::string_view about;    // the usage line, a blank line and what it does
   // Empty: the command takes --help only, and its help shows no options.
@@ -114,6 +115,9 @@ struct CommandDef {
 
 // `help`: the tool's help, a command's or the warnings'.
 CommandDef help_command();
+
+// The commands of every folder in one list, in their listed order.
+std::vector<CommandDef> in_listed_order(const std::vector<std::vector<CommandDef>>& folders);
 
 // What a command line asks for, read against the tool's commands.
 struct Request {

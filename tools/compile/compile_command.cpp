@@ -173,9 +173,12 @@ int run_compile_line(const ParsedArgs& args, const Console& console, bool check_
 
 }  // namespace
 
+namespace {
+
 CommandDef check_command() {
   return {
       .word = "check",
+      .listed = 20,
       .summary = "compile <route>_linea.txt and <route>_<train>-.txt, report, write nothing",
       .about = "usage: scenario_tool check [options] [DIR | FILE]\n"
                "\n"
@@ -197,6 +200,7 @@ CommandDef check_command() {
 CommandDef compile_command() {
   return {
       .word = "compile",
+      .listed = 30,
       .summary = "compile the two sources with clear diagnostics and write the three files",
       .about = "usage: scenario_tool compile [options] [SOURCEDIR | FILE]\n"
                "\n"
@@ -218,5 +222,9 @@ CommandDef compile_command() {
       },
   };
 }
+
+}  // namespace
+
+std::vector<CommandDef> compile_commands() { return {check_command(), compile_command()}; }
 
 }  // namespace scenario::tool

@@ -1,6 +1,8 @@
 // scenario_tool check and compile: the generator's compiler on an author's sources, with diagnostics.
 #pragma once
 
+#include <vector>
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -39,7 +41,7 @@ CompileCommandOptions compile_options_of(const ParsedArgs& args, bool check_only
 // or a file cannot be written.
 int run_compile(const CompileCommandOptions& options, std::ostream& out, std::ostream& err);
 
-CommandDef check_command();
-CommandDef compile_command();
+// This folder's commands, check and compile, for the tool's list.
+std::vector<CommandDef> compile_commands();
 
 }  // namespace scenario::tool

@@ -5,6 +5,7 @@
 
 #include "compiler/serialise.h"
 #include "model/source_files.h"
+#include "compile/compile_command.h"
 #include "tool_test_support.h"
 
 namespace scenario::tool {
@@ -332,6 +333,46 @@ TEST(CompileErrors, PreviousFilesStayWhole) {
 
   EXPECT_EQ(run_tool({"compile", tmp.path().string()}).status, 1);
   EXPECT_EQ(snapshot(tmp.path()), expected);
+}
+
+}  // namespace
+}  // namespace scenario::tool
+
+// The command's options as the tool reads them from its command line.
+namespace scenario::tool {
+namespace {
+
+using testing::args_of;
+
+TEST(CommandLine, CompileOptionsInBothSpellings) {
+  std::string error;
+  const CompileCommandOptions o = compile_options_of(
+      args_of({"compile", "--route", "R", "--train=T", "--no-line", "-o", "out", "--force", "--werror",
+               "--diagnostics", "json", "src"}),
+      false, error);
+  ASSERT_EQ(error, "");
+  EXPECT_EQ(o.route, "R");
+  EXPECT_EQ(o.train, "T");
+  EXPECT_TRUE(o.no_line && o.force && o.werror);
+  EXPECT_EQ(o.format, DiagnosticsFormat::Json);
+  EXPECT_EQ(o.out_dir.value_or(""), "out");
+  EXPECT_EQ(o.source_dir, "src");
+
+  const CompileCommandOptions plain = compile_options_of(args_of({"compile", "src"}), false, error);
+  ASSERT_EQ(error, "");
+  EXPECT_FALSE(plain.no_line || plain.force || plain.werror);
+  EXPECT_EQ(plain.format, DiagnosticsFormat::Text);
+  EXPECT_FALSE(plain.out_dir.has_value());
+}
+
+TEST(CommandLine, CheckAndCompileDefaultToTheCurrentFolder) {
+  std::string error;
+  const CompileCommandOptions c = compile_options_of(args_of({"check", "--werror"}), true, error);
+  ASSERT_EQ(error, "");
+  EXPECT_TRUE(c.check_only && c.werror);
+  EXPECT_EQ(c.source_dir, ".");
+  EXPECT_EQ(compile_options_of(args_of({"compile", "-oout"}), false, error).source_dir, ".");
+  EXPECT_EQ(error, "");
 }
 
 }  // namespace

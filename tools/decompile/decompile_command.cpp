@@ -78,9 +78,10 @@ DecompileOptions decompile_options_of(const ParsedArgs& args, std::string& error
   return o;
 }
 
-CommandDef decompile_command() {
-  return {
+std::vector<CommandDef> decompile_commands() {
+  return {{
       .word = "decompile",
+      .listed = 70,
       .summary = "rebuild the two sources from the binary files, only when they compile back",
       .about = "usage: scenario_tool decompile [options] [DIR | FILE]\n"
                "\n"
@@ -105,7 +106,7 @@ CommandDef decompile_command() {
         options.color = console.color;
         return run_decompile(options, console.out, console.err);
       },
-  };
+  }};
 }
 
 }  // namespace scenario::tool

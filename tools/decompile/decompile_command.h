@@ -34,6 +34,7 @@ inline constexpr const char* kRefusalCode = "decompile";
 // for a file that cannot be found, read or written.
 int run_decompile(const DecompileOptions& options, std::ostream& out, std::ostream& err);
 
-CommandDef decompile_command();
+// This folder's commands, for the tool's list.
+std::vector<CommandDef> decompile_commands();
 
 }  // namespace scenario::tool

@@ -1,6 +1,7 @@
 // The decompile command on a small pair: the rebuilt sources against golden files, and an existing source kept unless --force.
 #include <gtest/gtest.h>
 
+#include "decompile/decompile_command.h"
 #include "tool_test_support.h"
 
 // The golden files live under the checkout's tests/golden/, which the tool's
@@ -56,6 +57,32 @@ TEST(DecompileCommand, AnExistingSourceIsKeptUnlessForced) {
   EXPECT_EQ(forced.status, 0) << forced.err;
   EXPECT_TRUE(golden::matches("tool/decompiled_Prova_linea.txt", slurp(line)));
   EXPECT_TRUE(golden::matches("tool/decompiled_Prova_T1-.txt", slurp(out.path() / "Prova_T1-.txt")));
+}
+
+}  // namespace
+}  // namespace scenario::tool
+
+// The command's options as the tool reads them from its command line.
+namespace scenario::tool {
+namespace {
+
+using testing::args_of;
+
+TEST(CommandLine, DecompileOptions) {
+  std::string error;
+  const DecompileOptions d = decompile_options_of(
+      args_of({"decompile", "--route", "R", "--train=T", "-oout", "--force", "--diagnostics=sarif", "files"}), error);
+  ASSERT_EQ(error, "");
+  EXPECT_EQ(d.route, "R");
+  EXPECT_EQ(d.train, "T");
+  EXPECT_EQ(d.out_dir.value_or(""), "out");
+  EXPECT_TRUE(d.force);
+  EXPECT_EQ(d.format, DiagnosticsFormat::Sarif);
+  EXPECT_EQ(d.path, "files");
+  const DecompileOptions plain = decompile_options_of(args_of({"decompile"}), error);
+  ASSERT_EQ(error, "");
+  EXPECT_FALSE(plain.out_dir || plain.force);
+  EXPECT_EQ(plain.path, ".");
 }
 
 }  // namespace

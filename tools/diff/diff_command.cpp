@@ -246,9 +246,10 @@ DiffOptions diff_options_of(const ParsedArgs& args, std::string& error) {
   return o;
 }
 
-CommandDef diff_command() {
-  return {
+std::vector<CommandDef> diff_commands() {
+  return {{
       .word = "diff",
+      .listed = 80,
       .summary = "what changed between two sets of binary files, in source terms",
       .about = "usage: scenario_tool diff [options] OLD NEW\n"
                "\n"
@@ -265,7 +266,7 @@ CommandDef diff_command() {
         const DiffOptions options = diff_options_of(args, error);
         return error.empty() ? run_diff(options, console.out) : kExitUsage;
       },
-  };
+  }};
 }
 
 }  // namespace scenario::tool

@@ -40,6 +40,7 @@ std::vector<Change> changes_between(const BinaryFiles& before, const BinaryFiles
 // cannot be read is thrown as Failure (exit 2).
 int run_diff(const DiffOptions& options, std::ostream& out);
 
-CommandDef diff_command();
+// This folder's commands, for the tool's list.
+std::vector<CommandDef> diff_commands();
 
 }  // namespace scenario::tool

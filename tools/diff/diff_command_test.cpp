@@ -204,3 +204,23 @@ INSTANTIATE_TEST_SUITE_P(Files, DiffCutFile,
 
 }  // namespace
 }  // namespace scenario::tool
+
+// The command's options as the tool reads them from its command line.
+namespace scenario::tool {
+namespace {
+
+using testing::args_of;
+
+TEST(CommandLine, DiffOptions) {
+  std::string error;
+  const DiffOptions f =
+      diff_options_of(args_of({"diff", "--diagnostics", "json", "--route=R", "before", "--", "-after"}), error);
+  ASSERT_EQ(error, "");
+  EXPECT_EQ(f.format, DiagnosticsFormat::Json);
+  EXPECT_EQ(f.route, "R");
+  EXPECT_EQ(f.before, "before");
+  EXPECT_EQ(f.after, "-after");
+}
+
+}  // namespace
+}  // namespace scenario::tool

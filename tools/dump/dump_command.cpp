@@ -314,9 +314,10 @@ DumpOptions dump_options_of(const ParsedArgs& args, std::string& error) {
   return o;
 }
 
-CommandDef dump_command() {
-  return {
+std::vector<CommandDef> dump_commands() {
+  return {{
       .word = "dump",
+      .listed = 50,
       .summary = "decode a .sim, a train .dat or a linea.dat file",
       .about = "usage: scenario_tool dump [options] FILE\n"
                "\n"
@@ -335,7 +336,7 @@ CommandDef dump_command() {
         run_dump(options, console.out);
         return kExitClean;
       },
-  };
+  }};
 }
 
 }  // namespace scenario::tool

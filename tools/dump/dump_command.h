@@ -1,6 +1,8 @@
 // scenario_tool dump: the contents of one binary file as text or JSON.
 #pragma once
 
+#include <vector>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -32,6 +34,7 @@ void run_dump(const DumpOptions& options, std::ostream& out);
 void dump_bytes(FileKind kind, std::string_view bytes, const std::string& name, const DumpOptions& options,
                 std::ostream& out);
 
-CommandDef dump_command();
+// This folder's commands, for the tool's list.
+std::vector<CommandDef> dump_commands();
 
 }  // namespace scenario::tool

@@ -4,6 +4,7 @@
 #include "common/binary_files.h"
 #include "model/binary_writers.h"
 #include "platform/failure.h"
+#include "dump/dump_command.h"
 #include "tool_test_support.h"
 
 namespace scenario::tool {
@@ -199,6 +200,24 @@ TEST(DumpText, NamesShownAsLatin1WithControlBytesEscaped) {
   RunResult r = run_tool({"dump", (tmp.path() / "Prova_T1.sim").string()});
   EXPECT_NE(r.out.find("Name \"FORL\xC3\xAC\\x1b[2J\""), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << "no raw escape byte";
+}
+
+}  // namespace
+}  // namespace scenario::tool
+
+// The command's options as the tool reads them from its command line.
+namespace scenario::tool {
+namespace {
+
+using testing::args_of;
+
+TEST(CommandLine, DumpOptions) {
+  std::string error;
+  const DumpOptions d = dump_options_of(args_of({"dump", "--json", "--every=250", "--", "-odd.dat"}), error);
+  ASSERT_EQ(error, "");
+  EXPECT_TRUE(d.json);
+  EXPECT_EQ(d.every, 250);
+  EXPECT_EQ(d.file, "-odd.dat") << "after -- every argument is a name";
 }
 
 }  // namespace

@@ -89,9 +89,10 @@ int run_format(const FormatOptions& options, std::ostream& out, std::ostream& er
   return refusals.empty() && !would_change ? kExitClean : kExitProblems;
 }
 
-CommandDef format_command() {
-  return {
+std::vector<CommandDef> format_commands() {
+  return {{
       .word = "format",
+      .listed = 90,
       .summary = "align the numbers of the two sources in columns, changing no compiled byte",
       .about = "usage: scenario_tool format [options] [DIR | FILE]\n"
                "\n"
@@ -114,7 +115,7 @@ CommandDef format_command() {
         options.color = console.color;
         return run_format(options, console.out, console.err);
       },
-  };
+  }};
 }
 
 }  // namespace scenario::tool

@@ -1,6 +1,8 @@
 // scenario_tool format: the numbers of an author's sources aligned in columns, only where no compiled byte changes.
 #pragma once
 
+#include <vector>
+
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -29,6 +31,7 @@ FormatOptions format_options_of(const ParsedArgs& args, std::string& error);
 // or written.
 int run_format(const FormatOptions& options, std::ostream& out, std::ostream& err);
 
-CommandDef format_command();
+// This folder's commands, for the tool's list.
+std::vector<CommandDef> format_commands();
 
 }  // namespace scenario::tool

@@ -46,9 +46,10 @@ InitOptions init_options_of(const ParsedArgs& args, std::string& error) {
   return o;
 }
 
-CommandDef init_command() {
-  return {
+std::vector<CommandDef> init_commands() {
+  return {{
       .word = "init",
+      .listed = 10,
       .summary = "write a starting pair of sources: the built-in route and train",
       .about = "usage: scenario_tool init [options] [DIR]\n"
                "\n"
@@ -68,7 +69,7 @@ CommandDef init_command() {
         const InitOptions options = init_options_of(args, error);
         return error.empty() ? run_init(options, console.out, console.err) : kExitUsage;
       },
-  };
+  }};
 }
 
 }  // namespace scenario::tool

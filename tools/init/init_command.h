@@ -1,6 +1,8 @@
 // scenario_tool init: a starting pair of sources, the built-in route and train.
 #pragma once
 
+#include <vector>
+
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -25,6 +27,7 @@ InitOptions init_options_of(const ParsedArgs& args, std::string& error);
 // Returns the exit status.
 int run_init(const InitOptions& options, std::ostream& out, std::ostream& err);
 
-CommandDef init_command();
+// This folder's commands, for the tool's list.
+std::vector<CommandDef> init_commands();
 
 }  // namespace scenario::tool

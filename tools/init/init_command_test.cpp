@@ -1,6 +1,7 @@
 // Tests of init: the starting pair is the generator's own sources, under any names, never over a file unasked.
 #include <gtest/gtest.h>
 
+#include "init/init_command.h"
 #include "tool_test_support.h"
 
 namespace scenario::tool {
@@ -88,6 +89,25 @@ TEST(Init, NamesThatCannotBeFileNames) {
     EXPECT_EQ(r.err, std::string("scenario_tool: error: ") + error + "\n");
   }
   EXPECT_TRUE(snapshot(tmp.path()).empty());
+}
+
+}  // namespace
+}  // namespace scenario::tool
+
+// The command's options as the tool reads them from its command line.
+namespace scenario::tool {
+namespace {
+
+using testing::args_of;
+
+TEST(CommandLine, InitOptionsAndTheCurrentFolder) {
+  std::string error;
+  const InitOptions i = init_options_of(args_of({"init", "--route", "Linea_Nuova", "--train", "T9", "--force"}), error);
+  ASSERT_EQ(error, "");
+  EXPECT_EQ(i.route, "Linea_Nuova");
+  EXPECT_EQ(i.train, "T9");
+  EXPECT_TRUE(i.force);
+  EXPECT_EQ(i.dir, ".");
 }
 
 }  // namespace

@@ -35,9 +35,10 @@ int run_lsp(std::istream& in, std::ostream& out) {
   return server.exit_status();
 }
 
-CommandDef lsp_command() {
-  return {
+std::vector<CommandDef> lsp_commands() {
+  return {{
       .word = "lsp",
+      .listed = 110,
       .summary = "serve an editor: diagnostics as you type, hover, completion, outline",
       .about = "usage: scenario_tool lsp\n"
                "\n"
@@ -51,7 +52,7 @@ CommandDef lsp_command() {
       },
       // Started by editors, not typed: an unknown command is not steered to it.
       .hinted = false,
-  };
+  }};
 }
 
 }  // namespace scenario::tool

@@ -1,6 +1,8 @@
 // scenario_tool lsp: the language server on a pair of streams.
 #pragma once
 
+#include <vector>
+
 #include <istream>
 #include <ostream>
 
@@ -12,6 +14,7 @@ namespace scenario::tool {
 // Returns 0 after shutdown and exit, 1 otherwise.
 int run_lsp(std::istream& in, std::ostream& out);
 
-CommandDef lsp_command();
+// This folder's commands, for the tool's list.
+std::vector<CommandDef> lsp_commands();
 
 }  // namespace scenario::tool

@@ -157,9 +157,10 @@ PlotOptions plot_options_of(const ParsedArgs& args, std::string& error) {
   return o;
 }
 
-CommandDef plot_command() {
-  return {
+std::vector<CommandDef> plot_commands() {
+  return {{
       .word = "plot",
+      .listed = 60,
       .summary = "draw the track plan and the gradient and speed profiles as SVG",
       .about = "usage: scenario_tool plot [options] [DIR | FILE]\n"
                "\n"
@@ -184,7 +185,7 @@ CommandDef plot_command() {
         const PlotOptions options = plot_options_of(args, error);
         return error.empty() ? run_plot(options, console.out, console.err) : kExitUsage;
       },
-  };
+  }};
 }
 
 }  // namespace scenario::tool

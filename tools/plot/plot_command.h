@@ -1,6 +1,8 @@
 // scenario_tool plot: one SVG page of the route, its profiles and its objects.
 #pragma once
 
+#include <vector>
+
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -35,6 +37,7 @@ std::string render_plot(const PlotData& d, const Stretch& s);
 // written.
 int run_plot(const PlotOptions& options, std::ostream& out, std::ostream& err);
 
-CommandDef plot_command();
+// This folder's commands, for the tool's list.
+std::vector<CommandDef> plot_commands();
 
 }  // namespace scenario::tool

@@ -178,3 +178,22 @@ TEST(Svg, NumbersAndRoundLengths) {
 
 }  // namespace
 }  // namespace scenario::tool
+
+// The command's options as the tool reads them from its command line.
+namespace scenario::tool {
+namespace {
+
+using testing::args_of;
+
+TEST(CommandLine, PlotOptions) {
+  std::string error;
+  const PlotOptions p = plot_options_of(args_of({"plot", "-o", "x.svg", "dir"}), error);
+  ASSERT_EQ(error, "");
+  EXPECT_EQ(p.output.value_or(""), "x.svg");
+  EXPECT_EQ(p.dir, "dir");
+  EXPECT_EQ(plot_options_of(args_of({"plot"}), error).dir, ".");
+  EXPECT_EQ(error, "");
+}
+
+}  // namespace
+}  // namespace scenario::tool

@@ -123,9 +123,10 @@ VerifyOptions verify_options_of(const ParsedArgs& args) {
   return o;
 }
 
-CommandDef verify_command() {
-  return {
+std::vector<CommandDef> verify_commands() {
+  return {{
       .word = "verify",
+      .listed = 40,
       .summary = "check the sizes, structure and check codes of .sim, .dat and linea.dat files",
       .about = "usage: scenario_tool verify [options] [FILE... | DIR]\n"
                "\n"
@@ -144,7 +145,7 @@ CommandDef verify_command() {
       .run = [](const ParsedArgs& args, const Console& console, std::string& /*error*/) {
         return run_verify(verify_options_of(args), console.out, console.err);
       },
-  };
+  }};
 }
 
 }  // namespace scenario::tool

@@ -27,6 +27,7 @@ VerifyOptions verify_options_of(const ParsedArgs& args);
 // file cannot be read or the folder does not say which scenario to verify.
 int run_verify(const VerifyOptions& options, std::ostream& out, std::ostream& err);
 
-CommandDef verify_command();
+// This folder's commands, for the tool's list.
+std::vector<CommandDef> verify_commands();
 
 }  // namespace scenario::tool

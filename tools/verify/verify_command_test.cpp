@@ -5,6 +5,7 @@
 
 #include "common/binary_files.h"
 #include "model/binary_writers.h"
+#include "verify/verify_command.h"
 #include "tool_test_support.h"
 #include "verify/verify_checks.h"
 
@@ -273,6 +274,20 @@ TEST(VerifyUsage, FoldersAndKinds) {
   RunResult missing = run_tool({"verify", "/nonexistent/X_T.dat"});
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.err, "scenario_tool: error: '/nonexistent/X_T.dat' does not exist\n");
+}
+
+}  // namespace
+}  // namespace scenario::tool
+
+// The command's options as the tool reads them from its command line.
+namespace scenario::tool {
+namespace {
+
+using testing::args_of;
+
+TEST(CommandLine, VerifyTakesFilesOrTheCurrentFolder) {
+  EXPECT_EQ(verify_options_of(args_of({"verify", "a.sim", "b.dat"})).paths.size(), 2u);
+  EXPECT_EQ(verify_options_of(args_of({"verify"})).paths, std::vector<std::filesystem::path>{"."});
 }
 
 }  // namespace
