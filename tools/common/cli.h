@@ -11,10 +11,9 @@
 #include <string_view>
 #include <vector>
 
-namespace scenario::tool {
+#include "common/diagnostics.h"
 
-// How messages are written: text on stderr, or JSON lines or one SARIF log on stdout.
-enum class DiagnosticsFormat { Text, Json, Sarif };
+namespace scenario::tool {
 
 // Whether the text messages are coloured: on a terminal (and without
 // NO_COLOR), always, or never.

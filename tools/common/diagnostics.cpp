@@ -451,4 +451,13 @@ void sort_messages(std::vector<Message>& ms) {
   });
 }
 
+void write_messages(const std::vector<Message>& ms, const SourceTexts& texts, DiagnosticsFormat format,
+                    const RenderOptions& options, std::ostream& out, std::ostream& err, const HeldCounts& held) {
+  switch (format) {
+    case DiagnosticsFormat::Json: out << render_json(ms, texts, options, held); break;
+    case DiagnosticsFormat::Sarif: out << render_sarif(ms, texts, options, held); break;
+    case DiagnosticsFormat::Text: err << render_text(ms, texts, options, held); break;
+  }
+}
+
 }  // namespace scenario::tool

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@
 namespace scenario::tool {
 
 enum class Severity { Error, Warning, Note };
+
+// How messages are written: text on stderr, or JSON lines or one SARIF log on stdout.
+enum class DiagnosticsFormat { Text, Json, Sarif };
 
 // One message, ready to show. Its text is UTF-8 display text: any source
 // bytes in it went through shown() or in_quotes(), so nothing in it is raw.
@@ -118,6 +122,11 @@ std::string render_json(const std::vector<Message>& ms, const SourceTexts& texts
 // message about a source, the file's URI and the line and column.
 std::string render_sarif(const std::vector<Message>& ms, const SourceTexts& texts, const RenderOptions& options,
                          const HeldCounts& held = {});
+
+// The messages rendered in `format`: the text on `err`, the JSON lines or the
+// SARIF log on `out`.
+void write_messages(const std::vector<Message>& ms, const SourceTexts& texts, DiagnosticsFormat format,
+                    const RenderOptions& options, std::ostream& out, std::ostream& err, const HeldCounts& held = {});
 
 // The stated bound on either rendering's size.
 std::size_t bound_of(const std::vector<Message>& ms, const SourceTexts& texts, const RenderOptions& options,

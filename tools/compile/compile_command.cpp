@@ -103,13 +103,7 @@ int run_compile(const CompileCommandOptions& options, std::ostream& out, std::os
     }
   }
   const RenderOptions render{options.verbose, options.max_diagnostics, options.color};
-  if (options.format == DiagnosticsFormat::Json) {
-    out << render_json(report.messages, a.texts, render, report.held);
-  } else if (options.format == DiagnosticsFormat::Sarif) {
-    out << render_sarif(report.messages, a.texts, render, report.held);
-  } else {
-    err << render_text(report.messages, a.texts, render, report.held);
-  }
+  write_messages(report.messages, a.texts, options.format, render, out, err, report.held);
   if (write_failure) return write_failure->detail().kind == FailureKind::Io ? kExitUsage : kExitProblems;
   std::ostream& summary = options.format == DiagnosticsFormat::Text ? out : err;
   if (options.check_only) {

@@ -33,12 +33,7 @@ int report_refusal(const DecompileOptions& options, const FileSet& set, const st
     note.text = shown_utf8(r);
     refusal.notes.push_back(std::move(note));
   }
-  const RenderOptions render{.color = options.color};
-  switch (options.format) {
-    case DiagnosticsFormat::Json: out << render_json({refusal}, texts, render); break;
-    case DiagnosticsFormat::Sarif: out << render_sarif({refusal}, texts, render); break;
-    case DiagnosticsFormat::Text: err << render_text({refusal}, texts, render); break;
-  }
+  write_messages({refusal}, texts, options.format, RenderOptions{.color = options.color}, out, err);
   return kExitProblems;
 }
 

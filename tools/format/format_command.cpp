@@ -34,17 +34,6 @@ Message refusal(SourceId source, const std::string& why) {
   return m;
 }
 
-void report(const std::vector<Message>& messages, const SourceTexts& texts, const FormatOptions& options,
-            std::ostream& out, std::ostream& err) {
-  if (messages.empty() && options.format == DiagnosticsFormat::Text) return;
-  const RenderOptions render{.color = options.color};
-  switch (options.format) {
-    case DiagnosticsFormat::Json: out << render_json(messages, texts, render); break;
-    case DiagnosticsFormat::Sarif: out << render_sarif(messages, texts, render); break;
-    case DiagnosticsFormat::Text: err << render_text(messages, texts, render); break;
-  }
-}
-
 }  // namespace
 
 FormatOptions format_options_of(const ParsedArgs& args, std::string& error) {
@@ -85,7 +74,7 @@ int run_format(const FormatOptions& options, std::ostream& out, std::ostream& er
     (id == SourceId::Line ? pair.texts.line : pair.texts.train) = formatted.text;
     out << shown_utf8(file) << ": formatted\n";
   }
-  report(refusals, pair.texts, options, out, err);
+  write_messages(refusals, pair.texts, options.format, RenderOptions{.color = options.color}, out, err);
   return refusals.empty() && !would_change ? kExitClean : kExitProblems;
 }
 
