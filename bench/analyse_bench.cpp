@@ -7,27 +7,14 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "latency_samples.h"
 #include "route_generator.h"
 
 namespace scenario::bench {
 namespace {
 
-constexpr std::int32_t kLongRouteKm = 1000;
-constexpr int kSamples = 200;
-constexpr double kP95 = 0.95;
 // The messages of one name the server keeps, as the command line does by default.
 constexpr std::size_t kMessagesPerName = 20;
-
-double p95(const std::vector<double>& v) {
-  std::vector<double> s(v);
-  std::sort(s.begin(), s.end());
-  return s[static_cast<std::size_t>(kP95 * static_cast<double>(s.size() - 1))];
-}
-
-const GeneratedSources& long_route() {
-  static const GeneratedSources sources = generate_sources(kLongRouteKm);
-  return sources;
-}
 
 // The options the language server compiles with: no plan file, the report
 // with the messages of one name cut.
@@ -46,11 +33,11 @@ void analyse_keystrokes(benchmark::State& st, SourceId typed_in, LineStageCache*
   std::string& typed = typed_in == SourceId::Train ? train : line;
   const std::size_t base = typed.size();
   std::int64_t version = 0;
-  (void)tool::analyse(names, tool::SourceTexts{.line = line, .train = train}, server_like(cache));
+  (void)tool::analyse(names, tool::SourceTexts{.line_file = {}, .train_file = {}, .line = line, .train = train}, server_like(cache));
   for (auto _ : st) {
     typed.resize(base);
     typed += "-" + std::to_string(++version % 10) + "\r\n";
-    tool::Analysis a = tool::analyse(names, tool::SourceTexts{.line = line, .train = train}, server_like(cache));
+    tool::Analysis a = tool::analyse(names, tool::SourceTexts{.line_file = {}, .train_file = {}, .line = line, .train = train}, server_like(cache));
     benchmark::DoNotOptimize(a);
     if (!a.files) {
       st.SkipWithError("the generated pair did not compile");
@@ -78,30 +65,10 @@ void BM_AnalyseLineKeystroke(benchmark::State& st) { analyse_keystrokes(st, Sour
 
 // Interleaved in the order registered, so that a noisy machine weighs on
 // each about alike.
-BENCHMARK(BM_AnalyseTrainKeystroke)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(kSamples)
-    ->ComputeStatistics("p95", p95)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_AnalyseTrainKeystrokeCached)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(kSamples)
-    ->ComputeStatistics("p95", p95)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_AnalyseLineKeystroke)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(kSamples)
-    ->ComputeStatistics("p95", p95)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_AnalyseLineKeystrokeCached)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(kSamples)
-    ->ComputeStatistics("p95", p95)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_AnalyseTrainKeystroke)->Apply(latency_samples);
+BENCHMARK(BM_AnalyseTrainKeystrokeCached)->Apply(latency_samples);
+BENCHMARK(BM_AnalyseLineKeystroke)->Apply(latency_samples);
+BENCHMARK(BM_AnalyseLineKeystrokeCached)->Apply(latency_samples);
 
 }  // namespace
 }  // namespace scenario::bench

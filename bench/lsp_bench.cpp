@@ -11,6 +11,7 @@
 #include "content/writers.h"
 #include "lsp/server.h"
 #include "model/scenario_files.h"
+#include "latency_samples.h"
 #include "route_generator.h"
 #include "temp_dir.h"
 
@@ -20,9 +21,6 @@ namespace {
 using tool::lsp::Frame;
 using tool::lsp::Json;
 
-constexpr std::int32_t kLongRouteKm = 1000;
-constexpr int kSamples = 200;
-constexpr double kP95 = 0.95;
 
 // A server with both sources of a pair open; each change sends one of them
 // again, one character different each time, as typing does.
@@ -72,12 +70,6 @@ class OpenPair {
   std::int64_t version_ = 1;
 };
 
-double p95(const std::vector<double>& v) {
-  std::vector<double> s(v);
-  std::sort(s.begin(), s.end());
-  return s[static_cast<std::size_t>(kP95 * static_cast<double>(s.size() - 1))];
-}
-
 constexpr std::size_t kPairFiles = 2;
 
 void run(benchmark::State& st, OpenPair& pair) {
@@ -93,41 +85,21 @@ void BM_LspChangeBuiltIn(benchmark::State& st) {
   static OpenPair pair(render_lines(righe_linea()), render_lines(righe_treno()));
   run(st, pair);
 }
-BENCHMARK(BM_LspChangeBuiltIn)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(kSamples)
-    ->ComputeStatistics("p95", p95)
-    ->ReportAggregatesOnly(true);
-
-const GeneratedSources& long_route() {
-  static const GeneratedSources sources = generate_sources(kLongRouteKm);
-  return sources;
-}
+BENCHMARK(BM_LspChangeBuiltIn)->Apply(latency_samples);
 
 // A keystroke in the train source: the line source's result can be reused.
 void BM_LspChangeLongRoute(benchmark::State& st) {
   static OpenPair pair(long_route().line, long_route().train);
   run(st, pair);
 }
-BENCHMARK(BM_LspChangeLongRoute)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(kSamples)
-    ->ComputeStatistics("p95", p95)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_LspChangeLongRoute)->Apply(latency_samples);
 
 // A keystroke in the line source: both passes and the whole plan every time.
 void BM_LspChangeLongRouteLine(benchmark::State& st) {
   static OpenPair pair(long_route().line, long_route().train, SourceId::Line);
   run(st, pair);
 }
-BENCHMARK(BM_LspChangeLongRouteLine)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(kSamples)
-    ->ComputeStatistics("p95", p95)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_LspChangeLongRouteLine)->Apply(latency_samples);
 
 }  // namespace
 }  // namespace scenario::bench
