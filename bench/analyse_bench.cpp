@@ -36,7 +36,10 @@ void analyse_keystrokes(benchmark::State& st, SourceId typed_in, LineStageCache*
   (void)tool::analyse(names, tool::SourceTexts{.line_file = {}, .train_file = {}, .line = line, .train = train}, server_like(cache));
   for (auto _ : st) {
     typed.resize(base);
-    typed += "-" + std::to_string(++version % 10) + "\r\n";
+    // Appended piece by piece: a literal before a temporary string makes GCC 12 warn falsely of overlapping copies.
+    typed += '-';
+    typed += std::to_string(++version % 10);
+    typed += "\r\n";
     tool::Analysis a = tool::analyse(names, tool::SourceTexts{.line_file = {}, .train_file = {}, .line = line, .train = train}, server_like(cache));
     benchmark::DoNotOptimize(a);
     if (!a.files) {
