@@ -4,11 +4,6 @@
 #include "decompile/decompile_command.h"
 #include "tool_test_support.h"
 
-// The golden files live under the checkout's tests/golden/, which the tool's
-// tests reach from their fixtures' folder.
-#ifndef SCENARIO_SOURCE_DIR
-#define SCENARIO_SOURCE_DIR TOOL_FIXTURES "/../../.."
-#endif
 #include "content/golden_test_support.h"
 
 namespace scenario::tool {
